@@ -1,0 +1,22 @@
+#pragma once
+
+#include "host/plugin_tables.h"
+
+namespace zor {
+
+inline constexpr ParamDefRecord kRelief1Params[] = {
+    ParamDefRecord{1.0f, "FX Amount"},
+    ParamDefRecord{1.0f, "Direction"},
+};
+static_assert(std::size(kRelief1Params) == 2);
+
+inline constexpr PluginTables kRelief1Tables = {
+    makeInfo("wm06", "ZorRelief1", kPluginTypeEffect),
+    910,
+    "Input resulting in embossed grayscale; 8 light-angles, fade, etc.",
+    "ZorRelief1 version 3.910",
+    kRelief1Params,
+    kStandardCaps,
+};
+
+}  // namespace zor

@@ -1,0 +1,58 @@
+// A test-only plug-in around the framework: its effect writes the inverted input into the work
+// image and mixes it by parameter 0 ("FX Amount"), keeping alpha unless parameter 1 is 1. Tests
+// make it fail on demand and count its set-up and release.
+#pragma once
+
+#include <cstdint>
+
+#include "host/dispatch.h"
+#include "host/mix.h"
+
+namespace zor::test {
+
+inline constexpr ParamDefRecord kFixtureParams[] = {
+    ParamDefRecord{1.0f, "FX Amount"},
+    ParamDefRecord{0.0f, "Alpha Mode"},
+    ParamDefRecord{0.24f, "Base"},
+};
+
+inline constexpr PluginTables kFixtureTables = {
+    makeInfo("tst1", "ZorFixture", kPluginTypeEffect), 100, "Fixture", "ZorFixture version 3.100",
+    kFixtureParams, kStandardCaps,
+};
+
+struct FixtureCounters {
+    int setups = 0;
+    int releases = 0;
+    int frames = 0;
+    bool failFrames = false;
+};
+inline FixtureCounters gFixture;
+
+struct FixturePlugin {
+    struct State {
+        bool fSetUp = false;
+    };
+    static constexpr const PluginTables& tables = kFixtureTables;
+    static void setupEffect(State& state, const FrameFormat&) {
+        state.fSetUp = true;
+        ++gFixture.setups;
+    }
+    static void releaseEffect(State&) { ++gFixture.releases; }
+    static bool renderFrame(State&, const FrameContext& ctx) {
+        ++gFixture.frames;
+        if (gFixture.failFrames) return false;
+        const size_t n = ctx.input.byteCount();
+        for (size_t i = 0; i < n; ++i) ctx.work.pPixels[i] = uint8_t(255 - ctx.input.pPixels[i]);
+        mixFxAmount(ctx.output.pPixels, ctx.input.pPixels, ctx.work.pPixels, ctx.format.nWidth,
+                    ctx.format.nHeight, ctx.input.nBytesPerPixel, uint32_t(scaleParam(ctx.params[0], 255.0f)),
+                    scaleParam(ctx.params[1], 2.0f) < 2);
+        return true;
+    }
+};
+
+inline PlugValue callFixture(uint32_t code, PlugValue input, void* instance) {
+    return dispatch<FixturePlugin>(code, input, instance);
+}
+
+}  // namespace zor::test
