@@ -1,0 +1,237 @@
+// The conformance suite every shipped plug-in library passes: loaded by path like a host does,
+// driven only through plugMain, with well-behaved and badly behaved host calls alike.
+//   conformance_test --plugin=<library> [gtest flags]
+//   conformance_test --plugin=<library> --digest   prints a digest of a fixed run of frames
+#include <gtest/gtest.h>
+#include <omp.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "tests/conformance/plugin_library.h"
+
+namespace zor::test {
+namespace {
+
+std::string gPluginPath;
+
+std::vector<uint8_t> scene(uint32_t w, uint32_t h, uint32_t b, uint32_t seed) {
+    std::vector<uint8_t> frame(size_t(w) * h * b);
+    uint32_t state = seed * 2654435761u + 1;
+    for (uint32_t y = 0; y < h; ++y)
+        for (uint32_t x = 0; x < w; ++x)
+            for (uint32_t c = 0; c < b; ++c) {
+                state = state * 1664525u + 1013904223u;
+                const bool edge = ((x / 5) + (y / 4)) % 2 == 0;
+                const uint32_t smooth = (x * 255 / (w ? w : 1) + y * 3 + c * 60) & 0xFF;
+                frame[(size_t(y) * w + x) * b + c] = uint8_t(edge ? smooth : (state >> 24) / 2 + smooth / 2);
+            }
+    return frame;
+}
+
+class Conformance : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(lib.loaded()) << "cannot load plugMain from " << gPluginPath; }
+    uint32_t paramCount() const { return lib.call(kCountParameters, plugInt(0)).ivalue; }
+    void* instantiate(uint32_t w, uint32_t h, uint32_t depth, uint32_t orientation = 1) const {
+        VideoFormatRecord format{w, h, depth, orientation};
+        PlugValue r = lib.call(kInstantiate, &format);
+        return r.ivalue == kPlugFail ? nullptr : r.svalue;
+    }
+    void store(void* obj, uint32_t index, float value) const {
+        ParamSetRecord set{};
+        set.nIndex = index;
+        set.value = plugFloat(value);
+        EXPECT_EQ(lib.call(kStoreParameter, &set, obj).ivalue, kPlugSuccess);
+    }
+    PluginLibrary lib{gPluginPath};
+};
+
+TEST_F(Conformance, DescribesItself) {
+    auto* info = static_cast<const PluginInfoRecord*>(lib.call(kQueryPluginInfo, plugInt(0)).svalue);
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->nApiMajor, 1u);
+    EXPECT_EQ(info->nApiMinor, 0u);
+    std::string name(info->acPluginName, strnlen(info->acPluginName, 16));
+    EXPECT_NE(gPluginPath.find(name), std::string::npos) << "library file named after the plug-in";
+    EXPECT_LE(info->nPluginType, 1u);
+    auto* ext = static_cast<const PluginExtInfoRecord*>(lib.call(kQueryExtendedInfo, plugInt(0)).svalue);
+    ASSERT_NE(ext, nullptr);
+    EXPECT_EQ(ext->nVersionMajor, 3u);
+    EXPECT_NE(std::string(ext->pszAbout).find(name), std::string::npos);
+    EXPECT_GT(std::strlen(ext->pszDescription), 0u);
+    const uint32_t count = paramCount();
+    EXPECT_GE(count, 2u);
+    for (uint32_t i = 0; i < count; ++i) {
+        auto* pname = static_cast<const char*>(lib.call(kQueryParameterName, plugInt(i)).svalue);
+        ASSERT_NE(pname, nullptr);
+        EXPECT_LT(strnlen(pname, 16), 16u);
+        const float def = lib.call(kQueryParameterDefault, plugInt(i)).fvalue;
+        EXPECT_TRUE(def >= 0.0f && def <= 1.0f) << i;
+        EXPECT_EQ(lib.call(kQueryParameterType, plugInt(i)).ivalue, 10u);
+    }
+    EXPECT_EQ(lib.call(kQueryCapability, plugInt(1)).ivalue, 1u);
+    EXPECT_EQ(lib.call(kQueryCapability, plugInt(2)).ivalue, 1u);
+    EXPECT_EQ(lib.call(kQueryCapability, plugInt(1000)).ivalue, 0u);
+}
+
+TEST_F(Conformance, RefusesWhatAHostGetsWrong) {
+    EXPECT_EQ(lib.call(17, plugInt(0)).ivalue, kPlugFail);
+    for (uint32_t depth : {0u, 3u}) EXPECT_EQ(instantiate(8, 8, depth), nullptr);
+    EXPECT_EQ(instantiate(0xFFFFFFFFu, 0xFFFFFFFFu, 2), nullptr);
+    EXPECT_EQ(lib.call(kInstantiate, static_cast<const void*>(nullptr)).ivalue, kPlugFail);
+    EXPECT_EQ(lib.call(kReleaseInstance, plugInt(0)).ivalue, kPlugFail);
+    void* obj = instantiate(8, 6, 2);
+    ASSERT_NE(obj, nullptr);
+    const uint32_t count = paramCount();
+    for (uint32_t code : {kQueryParameterName, kQueryParameterDefault, kFormatParameterDisplay, kReadParameter})
+        EXPECT_EQ(lib.call(code, plugInt(count), obj).ivalue, kPlugFail) << code;
+    ParamSetRecord set{};
+    set.nIndex = count;
+    EXPECT_EQ(lib.call(kStoreParameter, &set, obj).ivalue, kPlugFail);
+    EXPECT_EQ(lib.call(kStoreParameter, static_cast<const void*>(nullptr), obj).ivalue, kPlugFail);
+    EXPECT_EQ(lib.call(kProcessFrame, static_cast<const void*>(nullptr), obj).ivalue, kPlugFail);
+    EXPECT_EQ(lib.call(kProcessFrameCopy, static_cast<const void*>(nullptr), obj).ivalue, kPlugFail);
+    for (float huge : {1e30f, -1e30f, std::numeric_limits<float>::infinity()}) {
+        store(obj, 0, huge);
+        auto* text = static_cast<const char*>(lib.call(kFormatParameterDisplay, plugInt(0), obj).svalue);
+        EXPECT_LT(strnlen(text, 16), 16u);
+    }
+    EXPECT_EQ(lib.call(kReleaseInstance, plugInt(0), obj).ivalue, kPlugSuccess);
+}
+
+TEST_F(Conformance, ProcessesFramesThroughEveryCode) {
+    for (uint32_t depth : {1u, 2u}) {
+        for (uint32_t orientation : {1u, 2u}) {
+            const uint32_t w = 37, h = 23, b = depth == 2 ? 4 : 3;
+            void* obj = instantiate(w, h, depth, orientation);
+            ASSERT_NE(obj, nullptr);
+            for (int i = 0; i < 3; ++i) {
+                auto frame = scene(w, h, b, i);
+                EXPECT_EQ(lib.call(kProcessFrame, frame.data(), obj).ivalue, kPlugSuccess);
+                auto input = scene(w, h, b, i + 10);
+                std::vector<uint8_t> output(input.size(), 0xAA);
+                void* inputs[1] = {input.data()};
+                FrameCopyRecord record{1, inputs, output.data()};
+                EXPECT_EQ(lib.call(kProcessFrameCopy, &record, obj).ivalue, kPlugSuccess);
+                auto inPixels = scene(w, h, b, i + 20);
+                std::vector<uint8_t> outPixels(inPixels);
+                FrameSlot in{kSlotPixels, b, inPixels.data(), w, h, nullptr, 0, 0};
+                FrameSlot out{kSlotPixels, b, outPixels.data(), w, h, nullptr, 0, 0};
+                MultiFrameData multi{};
+                multi.nInputs = multi.nOutputs = 1;
+                multi.apInputs[0] = &in;
+                multi.apOutputs[0] = &out;
+                EXPECT_EQ(lib.call(kProcessFrameMulti, &multi, obj).ivalue, kPlugSuccess);
+            }
+            EXPECT_EQ(lib.call(kReleaseInstance, plugInt(0), obj).ivalue, kPlugSuccess);
+        }
+    }
+}
+
+TEST_F(Conformance, SurvivesOddParametersAndSizes) {
+    const uint32_t count = paramCount();
+    const float values[] = {std::numeric_limits<float>::quiet_NaN(), -std::numeric_limits<float>::infinity(),
+                            std::numeric_limits<float>::infinity(), 1e30f, -1e30f, 0.0f, 1.0f, 0.5f};
+    for (float v : values) {
+        void* obj = instantiate(19, 11, 2);
+        ASSERT_NE(obj, nullptr);
+        for (uint32_t i = 0; i < count; ++i) store(obj, i, v);
+        for (int f = 0; f < 2; ++f) {
+            auto frame = scene(19, 11, 4, f);
+            EXPECT_EQ(lib.call(kProcessFrame, frame.data(), obj).ivalue, kPlugSuccess) << v;
+        }
+        lib.call(kReleaseInstance, plugInt(0), obj);
+    }
+    for (auto [w, h] : {std::pair{0u, 0u}, std::pair{0u, 5u}, std::pair{5u, 0u}, std::pair{1u, 1u},
+                        std::pair{1u, 9u}, std::pair{9u, 1u}, std::pair{2u, 2u}}) {
+        for (uint32_t depth : {1u, 2u}) {
+            void* obj = instantiate(w, h, depth);
+            ASSERT_NE(obj, nullptr) << w << "x" << h;
+            auto frame = scene(w, h, depth == 2 ? 4 : 3, 3);
+            frame.resize(frame.size() + 1);  // a valid pointer even for an empty frame
+            for (int f = 0; f < 3; ++f) lib.call(kProcessFrame, frame.data(), obj);
+            lib.call(kReleaseInstance, plugInt(0), obj);
+        }
+    }
+}
+
+TEST_F(Conformance, RefusesHostRecordsOfAnotherFormat) {
+    void* obj = instantiate(16, 8, 2);
+    ASSERT_NE(obj, nullptr);
+    struct Shape { uint32_t w, h, b; };
+    for (Shape s : {Shape{8, 8, 4}, Shape{16, 4, 4}, Shape{16, 8, 3}, Shape{32, 16, 4}}) {
+        std::vector<uint8_t> inPixels(size_t(s.w) * s.h * s.b, 7), outPixels(inPixels.size(), 9);
+        FrameSlot in{kSlotPixels, s.b, inPixels.data(), s.w, s.h, nullptr, 0, 0};
+        FrameSlot out{kSlotPixels, s.b, outPixels.data(), s.w, s.h, nullptr, 0, 0};
+        MultiFrameData multi{};
+        multi.nInputs = multi.nOutputs = 1;
+        multi.apInputs[0] = &in;
+        multi.apOutputs[0] = &out;
+        EXPECT_EQ(lib.call(kProcessFrameMulti, &multi, obj).ivalue, kPlugFail);
+    }
+    auto frame = scene(16, 8, 4, 1);
+    EXPECT_EQ(lib.call(kProcessFrame, frame.data(), obj).ivalue, kPlugSuccess);
+    EXPECT_EQ(lib.call(kReleaseInstance, plugInt(0), obj).ivalue, kPlugSuccess);
+}
+
+TEST_F(Conformance, SurvivesUnloadAndReloadWhileThreadsArePooled) {
+    omp_set_num_threads(4);
+    for (int cycle = 0; cycle < 5; ++cycle) {
+        PluginLibrary again(gPluginPath);
+        ASSERT_TRUE(again.loaded());
+        VideoFormatRecord format{64, 48, 2, 1};
+        void* obj = again.call(kInstantiate, &format).svalue;
+        ASSERT_NE(obj, nullptr);
+        auto frame = scene(64, 48, 4, cycle);
+        EXPECT_EQ(again.call(kProcessFrame, frame.data(), obj).ivalue, kPlugSuccess);
+        EXPECT_EQ(again.call(kReleaseInstance, plugInt(0), obj).ivalue, kPlugSuccess);
+    }
+    omp_set_num_threads(omp_get_num_procs());
+}
+
+// A fixed run of frames from a fresh process, as a digest: equal digests under different thread
+// counts show the output does not depend on how the work was split.
+int printDigest() {
+    PluginLibrary lib(gPluginPath);
+    if (!lib.loaded()) return 2;
+    uint64_t digest = 1469598103934665603ull;
+    auto mixIn = [&digest](const std::vector<uint8_t>& bytes) {
+        for (uint8_t byte : bytes) digest = (digest ^ byte) * 1099511628211ull;
+    };
+    for (uint32_t depth : {1u, 2u}) {
+        const uint32_t w = 96, h = 64, b = depth == 2 ? 4 : 3;
+        VideoFormatRecord format{w, h, depth, 1};
+        void* obj = lib.call(kInstantiate, &format).svalue;
+        for (int i = 0; i < 4; ++i) {
+            auto frame = scene(w, h, b, i);
+            if (lib.call(kProcessFrame, frame.data(), obj).ivalue != kPlugSuccess) return 3;
+            mixIn(frame);
+        }
+        lib.call(kReleaseInstance, plugInt(0), obj);
+    }
+    std::printf("%016llx\n", static_cast<unsigned long long>(digest));
+    return 0;
+}
+
+}  // namespace
+}  // namespace zor::test
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    bool digest = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg.rfind("--plugin=", 0) == 0) zor::test::gPluginPath = arg.substr(9);
+        if (arg == "--digest") digest = true;
+    }
+    if (zor::test::gPluginPath.empty()) {
+        std::fprintf(stderr, "usage: %s --plugin=<library> [--digest]\n", argv[0]);
+        return 2;
+    }
+    return digest ? zor::test::printDigest() : RUN_ALL_TESTS();
+}
