@@ -194,6 +194,21 @@ TEST_F(Conformance, SurvivesUnloadAndReloadWhileThreadsArePooled) {
     omp_set_num_threads(omp_get_num_procs());
 }
 
+// A live show creates and drops instances for hours: thousands of cycles must leave nothing behind
+// (the sanitizer build's leak check sees every byte).
+TEST_F(Conformance, ThousandsOfLifeCyclesLeaveNothingBehind) {
+    for (int cycle = 0; cycle < 2000; ++cycle) {
+        const uint32_t depth = 1 + cycle % 2, w = 8 + cycle % 5, h = 4 + cycle % 3;
+        void* obj = instantiate(w, h, depth, 1 + cycle % 2);
+        ASSERT_NE(obj, nullptr);
+        auto frame = scene(w, h, depth == 2 ? 4 : 3, cycle);
+        if (cycle % 3 != 0) {
+            EXPECT_EQ(lib.call(kProcessFrame, frame.data(), obj).ivalue, kPlugSuccess);
+        }
+        ASSERT_EQ(lib.call(kReleaseInstance, plugInt(0), obj).ivalue, kPlugSuccess);
+    }
+}
+
 // A fixed run of frames from a fresh process, as a digest: equal digests under different thread
 // counts show the output does not depend on how the work was split.
 int printDigest() {
