@@ -1,0 +1,35 @@
+#include "effects/gradient/bump_light.h"
+
+#include "effects/gradient/light_params.h"
+#include "effects/gradient/luma_plane.h"
+
+namespace zor::gradient {
+
+LightFactors bumpLightFactors(std::span<const float> params, uint32_t nOrientation) {
+    LightFactors factors;
+    factors.fade = paramFactor(params, 0, 255.0f);
+    factors.nLightX = lightOffset(paramValue(params, 1));
+    factors.nLightY = lightRowOffset(paramValue(params, 2), nOrientation);
+    factors.base = paramFactor(params, 3, 255.0f);
+    const int32_t bumpMul = paramFactor(params, 4, 65536.0f);
+    for (int32_t t = 0; t < 256; ++t) factors.aLightByValue[size_t(t)] = ((255 - t) * bumpMul) >> 16;
+    return factors;
+}
+
+// Every pixel depends only on the plane and its own input bytes, so the rows run in parallel with
+// the same bytes as a single pass.
+bool renderBumpLight(LightingState& state, const FrameContext& ctx) {
+    const uint32_t b = ctx.input.nBytesPerPixel;
+    if (b != 3 && b != 4) return false;
+    fillHalfSumPlane(state.pLumaPlane.get(), ctx.input);
+    const LightFactors factors = bumpLightFactors(ctx.params, ctx.format.nOrientation);
+    const uint32_t width = ctx.format.nWidth;
+    const uint32_t height = ctx.format.nHeight;
+    if (width < 1 || height < 1) return true;
+    const LightPlanes planes{state.pLumaPlane.get(), state.pLightTable.get()};
+    runRowLoop(b == 4 ? RowLoop::kKeepAlpha : RowLoop::kRgb24, ctx.input.pPixels, ctx.output.pPixels, width, height,
+               planes, factors);
+    return true;
+}
+
+}  // namespace zor::gradient

@@ -1,0 +1,6 @@
+#include "host/dispatch.h"
+#include "plugins/ZorRimLights1/plugin.h"
+
+FF_EXPORT zor::PlugValue FF_CALL plugMain(uint32_t code, zor::PlugValue input, void* instance) {
+    return zor::dispatch<zor::RimLights1>(code, input, instance);
+}
