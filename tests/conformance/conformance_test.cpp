@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 #include <omp.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/conformance/plugin_library.h"
@@ -192,6 +194,36 @@ TEST_F(Conformance, SurvivesUnloadAndReloadWhileThreadsArePooled) {
         EXPECT_EQ(again.call(kReleaseInstance, plugInt(0), obj).ivalue, kPlugSuccess);
     }
     omp_set_num_threads(omp_get_num_procs());
+}
+
+// Hosts run several instances on their own threads at once; instances share nothing but the
+// library's constant tables and its random generator.
+TEST_F(Conformance, InstancesRunConcurrentlyOnHostThreads) {
+    const uint32_t count = paramCount();
+    std::vector<std::thread> threads;
+    std::atomic<int> failures{0};
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&, t] {
+            const uint32_t depth = 1 + t % 2, w = 48 + t, h = 32, b = depth == 2 ? 4 : 3;
+            void* obj = instantiate(w, h, depth, 1 + t / 2);
+            if (obj == nullptr) {
+                ++failures;
+                return;
+            }
+            for (int f = 0; f < 6; ++f) {
+                ParamSetRecord set{};
+                set.nIndex = uint32_t(f) % count;
+                set.value = plugFloat(float(t * 7 + f) / 31.0f);
+                lib.call(kStoreParameter, &set, obj);
+                auto frame = scene(w, h, b, t * 10 + f);
+                if (lib.call(kProcessFrame, frame.data(), obj).ivalue != kPlugSuccess) ++failures;
+                lib.call(kFormatParameterDisplay, plugInt(set.nIndex), obj);
+            }
+            lib.call(kReleaseInstance, plugInt(0), obj);
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(failures.load(), 0);
 }
 
 // A live show creates and drops instances for hours: thousands of cycles must leave nothing behind
