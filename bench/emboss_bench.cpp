@@ -1,0 +1,103 @@
+// ZorRelief1's whole code-3 path (copies into the slots, the emboss, the mix, the copy back) and its
+// effect body alone, on one thread and on several, beside one plain memcpy of the same frame: the
+// ratio of the times reads as frame copies per frame.
+#include <benchmark/benchmark.h>
+#include <omp.h>
+
+#include <cstring>
+#include <vector>
+
+#include "plugins/ZorRelief1/plugin.h"
+
+namespace zor {
+namespace {
+
+struct Frame {
+    explicit Frame(const benchmark::State& state)
+        : width(uint32_t(state.range(0))), height(uint32_t(state.range(1))), depth(uint32_t(state.range(2))),
+          bytes(size_t(width) * height * (depth == 2 ? 4 : 3)), input(bytes), output(bytes, 0) {
+        for (size_t i = 0; i < bytes; ++i) input[i] = uint8_t(i * 37 + (i >> 7) * 11 + (i >> 13));
+    }
+    uint32_t width, height, depth;
+    size_t bytes;
+    std::vector<uint8_t> input, output;
+};
+
+// Sets the thread count for one benchmark and puts the previous one back.
+class Threads {
+public:
+    explicit Threads(int count) : previous_(omp_get_max_threads()) { omp_set_num_threads(count); }
+    ~Threads() { omp_set_num_threads(previous_); }
+    Threads(const Threads&) = delete;
+    Threads& operator=(const Threads&) = delete;
+
+private:
+    int previous_;
+};
+
+void BM_Memcpy(benchmark::State& state) {
+    Frame f(state);
+    for (auto _ : state) {
+        std::memcpy(f.output.data(), f.input.data(), f.bytes);
+        benchmark::DoNotOptimize(f.output.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(f.bytes));
+}
+
+// Code 3 with the default parameters (FX Amount 1, Direction 1). The frame is restored before every
+// call, outside the timing, so that each call sees the same picture.
+void BM_ProcessFrame(benchmark::State& state) {
+    Frame f(state);
+    Threads threads(int(state.range(3)));
+    VideoFormatRecord format{f.width, f.height, f.depth, 1};
+    void* obj = dispatch<Relief1>(kInstantiate, plugPointer(&format), nullptr).svalue;
+    std::vector<uint8_t> frame(f.input);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(dispatch<Relief1>(kProcessFrame, plugPointer(frame.data()), obj).ivalue);
+        benchmark::ClobberMemory();
+    }
+    dispatch<Relief1>(kReleaseInstance, plugInt(0), obj);
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(f.bytes));
+}
+
+// The effect body alone on views of the frame, FX Amount 1 and Direction 1.
+void BM_RenderEmboss(benchmark::State& state) {
+    Frame f(state);
+    Threads threads(int(state.range(3)));
+    const uint32_t b = f.depth == 2 ? 4 : 3;
+    std::vector<uint8_t> input(f.input), work(f.bytes, 0);
+    const float params[2] = {1.0f, 1.0f};
+    FrameContext ctx;
+    ctx.format = FrameFormat{f.width, f.height, b, 1};
+    ctx.input = ImageView{input.data(), f.width, f.height, b};
+    ctx.output = ImageView{f.output.data(), f.width, f.height, b};
+    ctx.work = ImageView{work.data(), f.width, f.height, b};
+    ctx.params = params;
+    for (auto _ : state) {
+        gradient::renderEmboss(ctx);
+        benchmark::DoNotOptimize(f.output.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(f.bytes));
+}
+
+void frameSizes(benchmark::internal::Benchmark* b) {
+    for (int depth : {2, 1}) b->Args({1920, 1080, depth});
+    b->ArgNames({"w", "h", "depth"});
+}
+
+void frameSizesAndThreads(benchmark::internal::Benchmark* b) {
+    for (int depth : {2, 1})
+        for (int threads : {1, 8}) b->Args({1920, 1080, depth, threads});
+    b->ArgNames({"w", "h", "depth", "threads"});
+}
+
+BENCHMARK(BM_Memcpy)->Apply(frameSizes);
+BENCHMARK(BM_ProcessFrame)->Apply(frameSizesAndThreads)->UseRealTime();
+BENCHMARK(BM_RenderEmboss)->Apply(frameSizesAndThreads)->UseRealTime();
+
+}  // namespace
+}  // namespace zor
+
+BENCHMARK_MAIN();
