@@ -1,0 +1,256 @@
+// Edge clipping against the box, the segment lists, vertex numbering and the vertex-link table.
+#include <cmath>
+#include <cstring>
+#include <new>
+
+#include "effects/voronoi/voronoi_builder.h"
+
+namespace zor::voronoi {
+
+namespace {
+
+float clampToRange(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
+
+// Empty link records: three empty slots and no links.
+void fillEmptyLinks(VertexLinkRecord* records, int32_t count) {
+#pragma omp parallel for schedule(static)
+    for (int32_t n = 0; n < count; ++n) {
+        records[n].aflLink[0] = kEmptyLink;
+        records[n].aflLink[1] = kEmptyLink;
+        records[n].aflLink[2] = kEmptyLink;
+        records[n].nLinks = 0;
+    }
+}
+
+void addLink(VertexLinkRecord& record, int32_t other) {
+    for (int slot = 0; slot < 3; ++slot) {
+        if (record.aflLink[slot] == kEmptyLink) {
+            record.aflLink[slot] = float(other);
+            record.nLinks = slot + 1;
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+void VoronoiBuilder::clip_line(EdgeRecord* e) {
+    const SiteRecord* r0 = e->apRegion[0];
+    const SiteRecord* r1 = e->apRegion[1];
+    const float rdx = r1->flX - r0->flX;
+    const float rdy = r1->flY - r0->flY;
+    const double distance = std::sqrt(double(rdx * rdx + rdy * rdy));
+    if (double(flMinSiteDistance) > distance) return;
+
+    const float xmin = flClipXMin;
+    const float xmax = flClipXMax;
+    const float ymin = flClipYMin;
+    const float ymax = flClipYMax;
+    const float a = e->flA;
+    const float b = e->flB;
+    const float c = e->flC;
+
+    SiteRecord* s1;
+    SiteRecord* s2;
+    if (a == 1.0f && b >= 0.0f) {
+        s1 = e->apEnd[1];
+        s2 = e->apEnd[0];
+    } else {
+        s1 = e->apEnd[0];
+        s2 = e->apEnd[1];
+    }
+
+    float x1, y1, x2, y2;
+    bool new1, new2;
+    if (a == 1.0f) {
+        // x = c - b*y
+        if (s1 != nullptr && s1->flY > ymin) {
+            y1 = s1->flY;
+            new1 = false;
+        } else {
+            y1 = ymin;
+            new1 = true;
+        }
+        if (y1 > ymax) {
+            y1 = ymax;
+            new1 = true;
+        }
+        x1 = c - b * y1;
+        if (s2 != nullptr && s2->flY < ymax) {
+            y2 = s2->flY;
+            new2 = false;
+        } else {
+            y2 = ymax;
+            new2 = true;
+        }
+        if (y2 < ymin) {
+            y2 = ymin;
+            new2 = true;
+        }
+        x2 = c - b * y2;
+        if ((x1 > xmax && x2 > xmax) || (x1 < xmin && x2 < xmin)) return;
+        if (x1 > xmax) {
+            x1 = xmax;
+            y1 = (c - xmax) / b;
+            new1 = true;
+        }
+        if (x1 < xmin) {
+            x1 = xmin;
+            y1 = (c - xmin) / b;
+            new1 = true;
+        }
+        if (x2 > xmax) {
+            x2 = xmax;
+            y2 = (c - xmax) / b;
+            new2 = true;
+        }
+        if (x2 < xmin) {
+            x2 = xmin;
+            y2 = (c - xmin) / b;
+            new2 = true;
+        }
+    } else {
+        // y = c - a*x
+        if (s1 != nullptr && s1->flX > xmin) {
+            x1 = s1->flX;
+            new1 = false;
+        } else {
+            x1 = xmin;
+            new1 = true;
+        }
+        if (x1 > xmax) {
+            x1 = xmax;
+            new1 = true;
+        }
+        y1 = c - a * x1;
+        if (s2 != nullptr && s2->flX < xmax) {
+            x2 = s2->flX;
+            new2 = false;
+        } else {
+            x2 = xmax;
+            new2 = true;
+        }
+        if (x2 < xmin) {
+            x2 = xmin;
+            new2 = true;
+        }
+        y2 = c - a * x2;
+        if ((y1 > ymax && y2 > ymax) || (y1 < ymin && y2 < ymin)) return;
+        if (y1 > ymax) {
+            y1 = ymax;
+            x1 = (c - ymax) / a;
+            new1 = true;
+        }
+        if (y1 < ymin) {
+            y1 = ymin;
+            x1 = (c - ymin) / a;
+            new1 = true;
+        }
+        if (y2 > ymax) {
+            y2 = ymax;
+            x2 = (c - ymax) / a;
+            new2 = true;
+        }
+        if (y2 < ymin) {
+            y2 = ymin;
+            x2 = (c - ymin) / a;
+            new2 = true;
+        }
+    }
+
+    // A segment lying on the box border is dropped.
+    if (x1 == x2 && (x1 == xmin || x1 == xmax)) return;
+    if (y1 == y2 && (y1 == ymin || y1 == ymax)) return;
+
+    // The coordinate recomputed at a border crossing divides by the edge's slope; for an edge
+    // almost parallel to that border its rounding can land far outside the box, and the bisector
+    // of two sites at one point has no coordinates at all. The effects draw the ends without
+    // further checks, so every emitted end is kept inside the box and an edge without coordinates
+    // is dropped.
+    if (std::isnan(x1) || std::isnan(y1) || std::isnan(x2) || std::isnan(y2)) return;
+    x1 = clampToRange(x1, xmin, xmax);
+    x2 = clampToRange(x2, xmin, xmax);
+    y1 = clampToRange(y1, ymin, ymax);
+    y2 = clampToRange(y2, ymin, ymax);
+
+    addSegment(x1, y1, x2, y2);
+
+    SiteRecord* start = s1;
+    if (new1) {
+        start = takeSweepRecord<SiteRecord>(freeSites);
+        *start = SiteRecord{x1, y1, 0, 0};
+        numberVertex(start);
+    }
+    SiteRecord* end = s2;
+    if (new2) {
+        end = takeSweepRecord<SiteRecord>(freeSites);
+        *end = SiteRecord{x2, y2, 0, 0};
+        numberVertex(end);
+    }
+    insertVertexLink(start->nNumber, end->nNumber);
+}
+
+void VoronoiBuilder::addSegment(float x1, float y1, float x2, float y2) {
+    if (!fVoronoiOutput) return;
+    pSegments = new (allocateNode(sizeof(SegmentNode))) SegmentNode{x1, y1, x2, y2, pSegments};
+}
+
+void VoronoiBuilder::addDelaunaySegment(const EdgeRecord* e) {
+    if (!fDelaunayOutput) return;
+    const SiteRecord* r0 = e->apRegion[0];
+    const SiteRecord* r1 = e->apRegion[1];
+    const float dx = r1->flX - r0->flX;
+    const float dy = r1->flY - r0->flY;
+    if (double(flMinSiteDistance) > std::sqrt(double(dx * dx + dy * dy))) return;
+    pDelaunaySegments = new (allocateNode(sizeof(SegmentNode)))
+        SegmentNode{r0->flX, r0->flY, r1->flX, r1->flY, pDelaunaySegments};
+}
+
+void VoronoiBuilder::numberVertex(SiteRecord* v) {
+    v->nNumber = nVertices;
+    storeVertexAddress(nVertices, v);
+    ++nVertices;
+}
+
+void VoronoiBuilder::storeVertexAddress(int32_t n, SiteRecord* v) {
+    if (pVertexAddresses == nullptr) {
+        pVertexAddresses = static_cast<SiteRecord**>(
+            allocateTracked(size_t(kVertexTableStep) * sizeof(SiteRecord*)));
+        if (pVertexAddresses == nullptr) return;
+        std::memset(pVertexAddresses, 0, size_t(kVertexTableStep) * sizeof(SiteRecord*));
+        nVertexAddressCapacity = kVertexTableStep;
+    }
+    while (n >= nVertexAddressCapacity) {
+        const size_t capacity = size_t(nVertexAddressCapacity) + kVertexTableStep;
+        auto* grown = static_cast<SiteRecord**>(
+            pHeap->reallocate(pVertexAddresses, capacity * sizeof(SiteRecord*)));
+        if (grown == nullptr) return;
+        std::memset(grown + nVertexAddressCapacity, 0, size_t(kVertexTableStep) * sizeof(SiteRecord*));
+        pVertexAddresses = grown;
+        nVertexAddressCapacity = static_cast<int32_t>(capacity);
+    }
+    pVertexAddresses[n] = v;
+}
+
+void VoronoiBuilder::insertVertexLink(int32_t a, int32_t b) {
+    if (pVertexLinks == nullptr) {
+        pVertexLinks = static_cast<VertexLinkRecord*>(
+            allocateTracked(size_t(kVertexTableStep) * sizeof(VertexLinkRecord)));
+        if (pVertexLinks == nullptr) return;
+        nVertexLinkCapacity = kVertexTableStep;
+        fillEmptyLinks(pVertexLinks, kVertexTableStep);
+    }
+    while (a >= nVertexLinkCapacity || b >= nVertexLinkCapacity) {
+        const size_t capacity = size_t(nVertexLinkCapacity) + kVertexTableStep;
+        auto* grown = static_cast<VertexLinkRecord*>(
+            pHeap->reallocate(pVertexLinks, capacity * sizeof(VertexLinkRecord)));
+        if (grown == nullptr) return;
+        fillEmptyLinks(grown + nVertexLinkCapacity, kVertexTableStep);
+        pVertexLinks = grown;
+        nVertexLinkCapacity = static_cast<int32_t>(capacity);
+    }
+    addLink(pVertexLinks[a], b);
+    addLink(pVertexLinks[b], a);
+}
+
+}  // namespace zor::voronoi
