@@ -1,0 +1,5 @@
+#include "plugins/ZorTessela1/plugin.h"
+
+FF_EXPORT zor::PlugValue FF_CALL plugMain(uint32_t code, zor::PlugValue input, void* instance) {
+    return zor::dispatch<zor::Tessela1>(code, input, instance);
+}
