@@ -9,8 +9,6 @@ namespace zor::voronoi {
 
 namespace {
 
-float clampToRange(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
-
 // Empty link records: three empty slots and no links.
 void fillEmptyLinks(VertexLinkRecord* records, int32_t count) {
 #pragma omp parallel for schedule(static)
@@ -162,16 +160,9 @@ void VoronoiBuilder::clip_line(EdgeRecord* e) {
     if (x1 == x2 && (x1 == xmin || x1 == xmax)) return;
     if (y1 == y2 && (y1 == ymin || y1 == ymax)) return;
 
-    // The coordinate recomputed at a border crossing divides by the edge's slope; for an edge
-    // almost parallel to that border its rounding can land far outside the box, and the bisector
-    // of two sites at one point has no coordinates at all. The effects draw the ends without
-    // further checks, so every emitted end is kept inside the box and an edge without coordinates
-    // is dropped.
+    // The bisector of two sites at one point has no coordinates; the effects draw the ends without
+    // further checks, so such an edge is dropped like one outside the box.
     if (std::isnan(x1) || std::isnan(y1) || std::isnan(x2) || std::isnan(y2)) return;
-    x1 = clampToRange(x1, xmin, xmax);
-    x2 = clampToRange(x2, xmin, xmax);
-    y1 = clampToRange(y1, ymin, ymax);
-    y2 = clampToRange(y2, ymin, ymax);
 
     addSegment(x1, y1, x2, y2);
 
