@@ -9,6 +9,7 @@
 
 #include "effects/voxel/extrude_columns.h"
 #include "effects/voxel/voxel_frame.h"
+#include "host/mix.h"
 #include "plugins/ZorCubes1/plugin.h"
 
 namespace {
@@ -93,6 +94,18 @@ void ExtrudeColumns(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(source.size()));
 }
 
+// The framework's FX Amount mix of one frame, on the calling thread. Args: bytes per pixel.
+void Mix(benchmark::State& state) {
+    const uint32_t bpp = uint32_t(state.range(0));
+    const std::vector<uint8_t> input = videoLikeFrame(bpp);
+    std::vector<uint8_t> work(input.size(), 77), output(input.size());
+    for (auto _ : state) {
+        zor::mixFxAmount(output.data(), input.data(), work.data(), kWidth, kHeight, bpp, 255, true);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(input.size()));
+}
+
 void frameArgs(benchmark::internal::Benchmark* b) {
     for (int bpp : {4, 3})
         for (int height : {6, 10})
@@ -101,6 +114,7 @@ void frameArgs(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(Memcpy)->Arg(4)->Arg(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(ProcessFrame)->Apply(frameArgs)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(Mix)->Arg(4)->Arg(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(ExtrudeColumns)->Apply(frameArgs)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,41 +1,15 @@
 #include "effects/voxel/extrude_columns.h"
 
 #include <algorithm>
-#include <array>
+#include <atomic>
 #include <cstddef>
 
 #include "effects/luma.h"
+#include "effects/voxel/column_walk.h"
 
 namespace zor::voxel {
+namespace walk {
 namespace {
-
-// The tallest bar a frame can produce: white (luma 254) at the largest scale.
-constexpr int32_t kMaxBar = (254 * kMaxVoxelHeight) >> 8;
-
-// 65536 / bar, truncated, for every bar a frame can produce: the ramp step of a bar is its colour
-// difference scaled by this reciprocal, and a table lookup replaces the division per visible step.
-constexpr std::array<int32_t, kMaxBar + 1> kRampReciprocals = [] {
-    std::array<int32_t, kMaxBar + 1> table{};
-    for (int32_t bar = 1; bar <= kMaxBar; ++bar) table[size_t(bar)] = 65536 / bar;
-    return table;
-}();
-
-inline int32_t rampReciprocal(int32_t bar) {
-    return bar <= kMaxBar ? kRampReciprocals[size_t(bar)] : 65536 / bar;
-}
-
-// Columns walked together, row by row across the block: a column walk alone touches one pixel per
-// cache line and row; a block of neighbouring columns uses every line it reads, and the rows its
-// bars paint ahead of the walk stay in the cache until the walk reaches them.
-constexpr uint32_t kBlockColumns = 16;
-
-// What byte 3 of a drawn pixel receives.
-enum class AlphaRule {
-    None,    // 3-byte pixels: there is no byte 3
-    Copy,    // byte 3 of the step's source pixel
-    Ramp,    // a fourth channel, ramped like the colour bytes
-    Opaque,  // 255
-};
 
 // One column's walk state; colours in 8.8 fixed point, except aPrev after a hidden step, which
 // holds the plain byte value (the ramp that follows starts from it).
@@ -45,9 +19,13 @@ struct ColumnState {
     ptrdiff_t nMaxTop;  // counted rows 0 .. nMaxTop - 1 are covered by the bars drawn so far
 };
 
+inline int32_t rampReciprocal(int32_t bar) {
+    return bar <= kMaxBar ? kRampReciprocals[size_t(bar)] : 65536 / bar;
+}
+
 template <uint32_t kBpp, AlphaRule kAlpha>
 struct PixelRule {
-    static constexpr int kChannels = kAlpha == AlphaRule::Ramp ? 4 : 3;
+    static constexpr int kChannels = kChannels<kAlpha>;
     static void writeAlpha(uint8_t* pixel, const uint8_t* source) {
         if constexpr (kAlpha == AlphaRule::Copy) pixel[3] = source[3];
         if constexpr (kAlpha == AlphaRule::Opaque) pixel[3] = 255;
@@ -100,28 +78,25 @@ inline void drawVisibleStep(ColumnState& st, const uint8_t* p, int32_t bar, ptrd
     for (int c = 0; c < kCh; ++c) st.aHorizon[c] = st.aPrev[c] = aNew[c];
 }
 
-// Walks columns x0 .. x0 + count - 1. inStart and workStart point at counted row 0 (the walk's
-// start row); rowStep is the signed byte distance from one counted row to the next. Step r reads
-// counted row r + sourceOffset: 1 in the unflipped walk (the start pixel is only the seed), 0 in
-// the flipped walk (step 0 reads the start pixel itself).
+}  // namespace
+
 template <uint32_t kBpp, AlphaRule kAlpha>
-void walkBlock(const uint8_t* inStart, uint8_t* workStart, ptrdiff_t rowStep, ptrdiff_t nHeight, uint32_t x0,
-               uint32_t count, int32_t nVoxelHeight, ptrdiff_t sourceOffset) {
-    constexpr int kCh = PixelRule<kBpp, kAlpha>::kChannels;
+void walkBlockPortable(const BlockWalk& walk, uint32_t x0, uint32_t count) {
+    constexpr int kCh = kChannels<kAlpha>;
     ColumnState state[kBlockColumns];
-    const uint8_t* seedRow = inStart + size_t(x0) * kBpp;
+    const uint8_t* seedRow = walk.inStart + size_t(x0) * kBpp;
     for (uint32_t j = 0; j < count; ++j) {
         ColumnState& st = state[j];
         for (int c = 0; c < kCh; ++c) st.aHorizon[c] = st.aPrev[c] = int32_t(seedRow[j * kBpp + c]) * 256;
         st.nMaxTop = 0;
     }
-    uint8_t* workColumns = workStart + size_t(x0) * kBpp;
-    for (ptrdiff_t r = 0; r + 1 < nHeight; ++r) {
-        const uint8_t* sourceRow = inStart + (r + sourceOffset) * rowStep + ptrdiff_t(x0) * kBpp;
+    uint8_t* workColumns = walk.workStart + size_t(x0) * kBpp;
+    for (ptrdiff_t r = 0; r + 1 < walk.nHeight; ++r) {
+        const uint8_t* sourceRow = walk.inStart + (r + walk.sourceOffset) * walk.rowStep + ptrdiff_t(x0) * kBpp;
         for (uint32_t j = 0; j < count; ++j) {
             const uint8_t* p = sourceRow + j * kBpp;
             ColumnState& st = state[j];
-            const int32_t bar = int32_t((computeLuma(p) * uint32_t(nVoxelHeight)) >> 8);
+            const int32_t bar = int32_t((computeLuma(p) * uint32_t(walk.nVoxelHeight)) >> 8);
             const ptrdiff_t top = r + 1 + bar;
             const ptrdiff_t visible = top - st.nMaxTop;
             if (visible <= 0) {
@@ -129,10 +104,15 @@ void walkBlock(const uint8_t* inStart, uint8_t* workStart, ptrdiff_t rowStep, pt
                 for (int c = 0; c < kCh; ++c) st.aPrev[c] = p[c];
                 continue;
             }
-            drawVisibleStep<kBpp, kAlpha>(st, p, bar, top, visible, nHeight, workColumns + j * kBpp, rowStep);
+            drawVisibleStep<kBpp, kAlpha>(st, p, bar, top, visible, walk.nHeight, workColumns + j * kBpp,
+                                          walk.rowStep);
         }
     }
 }
+
+namespace {
+
+std::atomic<bool> gAvx2Enabled{true};
 
 template <uint32_t kBpp, AlphaRule kAlpha>
 void extrudeAll(const uint8_t* pInput, uint32_t nWidth, uint32_t nHeight, int32_t nVoxelHeight, bool fFlip,
@@ -142,34 +122,43 @@ void extrudeAll(const uint8_t* pInput, uint32_t nWidth, uint32_t nHeight, int32_
     const ptrdiff_t rowStep = fFlip ? rowBytes : -rowBytes;
     const uint8_t* inStart = pInput + startRow * rowBytes;
     uint8_t* workStart = pWorkBuffer + startRow * rowBytes;
-    const ptrdiff_t sourceOffset = fFlip ? 0 : 1;
+    const BlockWalk walk{inStart, workStart, rowStep, ptrdiff_t(nHeight), fFlip ? 0 : 1, nVoxelHeight};
+    const bool useAvx2 = avx2WalkUsable() && nVoxelHeight >= 0 && nVoxelHeight <= kMaxVoxelHeight;
     const int64_t blocks = (int64_t(nWidth) + kBlockColumns - 1) / kBlockColumns;
 #pragma omp parallel for schedule(static)
     for (int64_t b = 0; b < blocks; ++b) {
         const uint32_t x0 = uint32_t(b) * kBlockColumns;
         const uint32_t count = std::min(kBlockColumns, nWidth - x0);
-        walkBlock<kBpp, kAlpha>(inStart, workStart, rowStep, ptrdiff_t(nHeight), x0, count, nVoxelHeight,
-                                sourceOffset);
+        if (useAvx2 && count == kBlockColumns) {
+            walkBlockAvx2<kBpp, kAlpha>(walk, x0);
+        } else {
+            walkBlockPortable<kBpp, kAlpha>(walk, x0, count);
+        }
     }
 }
 
 }  // namespace
 
+bool avx2WalkUsable() { return avx2WalkSupported() && gAvx2Enabled.load(std::memory_order_relaxed); }
+void setAvx2WalkEnabled(bool enabled) { gAvx2Enabled.store(enabled, std::memory_order_relaxed); }
+
+}  // namespace walk
+
 void extrudeColumns(const uint8_t* pInput, uint32_t nWidth, uint32_t nHeight, uint32_t nBytesPerPixel,
                     int32_t nVoxelHeight, int32_t nAlphaIndex, bool fFlip, uint8_t* pWorkBuffer) {
     if (nHeight < 2 || nWidth == 0) return;
     if (nBytesPerPixel == 3) {
-        extrudeAll<3, AlphaRule::None>(pInput, nWidth, nHeight, nVoxelHeight, fFlip, pWorkBuffer);
+        walk::extrudeAll<3, walk::AlphaRule::None>(pInput, nWidth, nHeight, nVoxelHeight, fFlip, pWorkBuffer);
     } else if (nBytesPerPixel == 4) {
         switch (nAlphaIndex) {
             case 1:
-                extrudeAll<4, AlphaRule::Ramp>(pInput, nWidth, nHeight, nVoxelHeight, fFlip, pWorkBuffer);
+                walk::extrudeAll<4, walk::AlphaRule::Ramp>(pInput, nWidth, nHeight, nVoxelHeight, fFlip, pWorkBuffer);
                 break;
             case 2:
-                extrudeAll<4, AlphaRule::Opaque>(pInput, nWidth, nHeight, nVoxelHeight, fFlip, pWorkBuffer);
+                walk::extrudeAll<4, walk::AlphaRule::Opaque>(pInput, nWidth, nHeight, nVoxelHeight, fFlip, pWorkBuffer);
                 break;
             default:
-                extrudeAll<4, AlphaRule::Copy>(pInput, nWidth, nHeight, nVoxelHeight, fFlip, pWorkBuffer);
+                walk::extrudeAll<4, walk::AlphaRule::Copy>(pInput, nWidth, nHeight, nVoxelHeight, fFlip, pWorkBuffer);
                 break;
         }
     }

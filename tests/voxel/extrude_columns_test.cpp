@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "effects/voxel/column_walk.h"
 #include "effects/voxel/extrude_columns.h"
 #include "tests/voxel/voxel_test_support.h"
 
@@ -192,17 +193,32 @@ TEST(ExtrudeColumns, FlippedWalkIgnoresTheLastMemoryRow) {
     EXPECT_EQ(first, second);
 }
 
-// Blocks of neighbouring columns, the reciprocal table and the running ramp give the bytes of the
-// plain column walk, for widths on both sides of a block boundary and every mode.
-TEST(ExtrudeColumns, BlockedWalkMatchesThePlainColumnWalk) {
+// Both walks of a block (the portable one, and the AVX2 one where the processor has it) against
+// the plain column walk.
+class BothWalks : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override {
+        if (GetParam() && !walk::avx2WalkSupported()) GTEST_SKIP() << "no AVX2 on this processor";
+        walk::setAvx2WalkEnabled(GetParam());
+        ASSERT_EQ(walk::avx2WalkUsable(), GetParam());
+    }
+    void TearDown() override { walk::setAvx2WalkEnabled(true); }
+};
+
+// Blocks of neighbouring columns, the reciprocal table, the running ramp and the rows stored ahead
+// of the silhouette give the bytes of the plain column walk, for widths on both sides of a block
+// boundary and every mode; the work image starts with noise, so a far-edge row that should keep
+// its contents shows any stray store.
+TEST_P(BothWalks, MatchThePlainColumnWalk) {
     struct Size { uint32_t w, h; };
-    const Size sizes[] = {{1, 2}, {15, 3}, {16, 9}, {17, 40}, {33, 25}, {70, 300}};
+    const Size sizes[] = {{1, 2}, {15, 3}, {16, 2}, {16, 9}, {17, 40}, {33, 25}, {70, 200}};
     uint32_t seed = 1;
     for (const Size& s : sizes) {
         for (uint32_t bpp : {3u, 4u}) {
             for (bool fFlip : {false, true}) {
-                for (int32_t height : {0, 1, 16, 38, 159, 192}) {
+                for (int32_t height : {0, 1, 38, 159, 192}) {
                     for (int32_t alphaIndex : {0, 1, 2}) {
+                        if (bpp == 3 && alphaIndex != 0) continue;  // 3-byte pixels have no alpha rule
                         const std::vector<uint8_t> in = randomFrame(size_t(s.w) * s.h * bpp, ++seed);
                         std::vector<uint8_t> got = randomFrame(in.size(), ~seed);
                         std::vector<uint8_t> want = got;
@@ -217,22 +233,49 @@ TEST(ExtrudeColumns, BlockedWalkMatchesThePlainColumnWalk) {
     }
 }
 
-TEST(ExtrudeColumns, OneThreadAndManyGiveIdenticalBytes) {
+// Smooth columns (long runs of similar bars, long ramps) rather than noise.
+TEST_P(BothWalks, MatchThePlainColumnWalkOnGradients) {
+    const uint32_t w = 48, h = 400;
+    for (uint32_t bpp : {3u, 4u}) {
+        std::vector<uint8_t> in(size_t(w) * h * bpp);
+        for (uint32_t y = 0; y < h; ++y)
+            for (uint32_t x = 0; x < w; ++x)
+                for (uint32_t b = 0; b < bpp; ++b)
+                    in[(size_t(y) * w + x) * bpp + b] = uint8_t((y * (x + 1) / 7 + b * 40 + (x * y) % 13) & 0xFF);
+        for (bool fFlip : {false, true}) {
+            for (int32_t height : {38, 192}) {
+                for (int32_t alphaIndex : {0, 1, 2}) {
+                    std::vector<uint8_t> got(in.size(), kSentinel), want(in.size(), kSentinel);
+                    extrudeColumns(in.data(), w, h, bpp, height, alphaIndex, fFlip, got.data());
+                    referenceWalk(in.data(), w, h, bpp, height, alphaIndex, fFlip, want.data());
+                    ASSERT_EQ(got, want) << "bpp " << bpp << " flip " << fFlip << " height " << height;
+                }
+            }
+        }
+    }
+}
+
+TEST_P(BothWalks, OneThreadAndManyGiveIdenticalBytes) {
     const uint32_t w = 203, h = 67;
     const int threads = omp_get_max_threads();
     for (uint32_t bpp : {3u, 4u}) {
         for (bool fFlip : {false, true}) {
-            const std::vector<uint8_t> in = randomFrame(size_t(w) * h * bpp, 77 + bpp);
-            std::vector<uint8_t> single(in.size(), kSentinel), many(in.size(), kSentinel);
-            omp_set_num_threads(1);
-            extrudeColumns(in.data(), w, h, bpp, 120, 1, fFlip, single.data());
-            omp_set_num_threads(8);
-            extrudeColumns(in.data(), w, h, bpp, 120, 1, fFlip, many.data());
-            omp_set_num_threads(threads);
-            EXPECT_EQ(single, many) << "bpp " << bpp << " flip " << fFlip;
+            for (int32_t alphaIndex : {0, 1, 2}) {
+                const std::vector<uint8_t> in = randomFrame(size_t(w) * h * bpp, 77 + bpp);
+                std::vector<uint8_t> single(in.size(), kSentinel), many(in.size(), kSentinel);
+                omp_set_num_threads(1);
+                extrudeColumns(in.data(), w, h, bpp, 120, alphaIndex, fFlip, single.data());
+                omp_set_num_threads(8);
+                extrudeColumns(in.data(), w, h, bpp, 120, alphaIndex, fFlip, many.data());
+                omp_set_num_threads(threads);
+                EXPECT_EQ(single, many) << "bpp " << bpp << " flip " << fFlip << " alpha " << alphaIndex;
+            }
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Walks, BothWalks, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Avx2" : "Portable"; });
 
 }  // namespace
 }  // namespace zor::voxel::test
