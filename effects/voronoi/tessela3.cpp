@@ -14,6 +14,15 @@ namespace zor::voronoi {
 
 size_t tessela3SiteCapacity(uint32_t width, uint32_t height) { return (size_t(width) * height) >> 3; }
 
+Tessela3Settings tessela3Settings(const float (&params)[kT3ParamCount]) {
+    Tessela3Settings s;
+    s.g = easingFactor(params[kT3AnimFade]);
+    s.nGate = scaleParam(params[kT3Density] * 0.0625f + 0.001f, 255.0f);
+    s.nCentre = scaleParam(params[kT3SourceValue], 255.0f);
+    s.nHalfWidth = scaleParam(params[kT3SourceRange] * 0.97f + 0.02f, 255.0f);
+    return s;
+}
+
 void setupTessela3(Tessela3State& state, const FrameFormat& format) {
     const size_t t = tessela3SiteCapacity(format.nWidth, format.nHeight);
     state.targetX = std::make_unique_for_overwrite<float[]>(t);
@@ -45,10 +54,7 @@ void releaseTessela3(Tessela3State& state) {
 void renderTessela3(Tessela3State& state, const FrameContext& ctx) {
     float p[kT3ParamCount];
     readParams(ctx.params, p);
-    const float g = easingFactor(p[kT3AnimFade]);
-    const int32_t gate = scaleParam(p[kT3Density] * 0.0625f + 0.001f, 255.0f);
-    const int32_t centre = scaleParam(p[kT3SourceValue], 255.0f);
-    const int32_t halfWidth = scaleParam(p[kT3SourceRange] * 0.97f + 0.02f, 255.0f);
+    const Tessela3Settings settings = tessela3Settings(p);
 
     // The noise step runs first, so the first frame may draw a start that the restart then drops.
     if (advanceNoise(state.noiseAccumulator, p[kT3NoiseStep]))
@@ -64,9 +70,10 @@ void renderTessela3(Tessela3State& state, const FrameContext& ctx) {
     if (b == 3 || b == 4) {
         const size_t t = tessela3SiteCapacity(in.nWidth, in.nHeight);
         const size_t limit = t > 0 ? std::min<size_t>(t - 1, size_t(std::numeric_limits<int32_t>::max())) : 0;
-        const BandScan scan{uint32_t(state.randomStart), uint32_t(gate), centre, halfWidth};
+        const BandScan scan{uint32_t(state.randomStart), uint32_t(settings.nGate), settings.nCentre,
+                            settings.nHalfWidth};
         const size_t n = scanBandTargets(in, state.randomTable.get(), scan, state.targetX.get(), state.targetY.get(), limit);
-        easeShownSites(state.shownX.get(), state.shownY.get(), state.targetX.get(), state.targetY.get(), n, g);
+        easeShownSites(state.shownX.get(), state.shownY.get(), state.targetX.get(), state.targetY.get(), n, settings.g);
         // Fewer than four targets keep the diagram of the last frame that had enough.
         if (n >= 4) {
             state.pBuilder->reset();

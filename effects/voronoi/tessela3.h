@@ -31,6 +31,15 @@ enum Tessela3Param : size_t {
     kT3Density, kT3SourceValue, kT3SourceRange, kT3NoiseStep, kT3AnimFade, kT3FxAmount, kT3Unused, kT3ParamCount
 };
 
+// The frame's integers and easing factor from its parameters (NaN already read as 0).
+struct Tessela3Settings {
+    float g = 0.0f;          // easing factor
+    int32_t nGate = 0;       // G = trunc((Density * 0.0625 + 0.001) * 255), 0..16
+    int32_t nCentre = 0;     // V = trunc(Source Value * 255)
+    int32_t nHalfWidth = 0;  // B = trunc((Source Range * 0.97 + 0.02) * 255), 5..252
+};
+Tessela3Settings tessela3Settings(const float (&params)[kT3ParamCount]);
+
 // T = (width * height) >> 3: the length of the site arrays; a scan takes at most T - 1 targets.
 size_t tessela3SiteCapacity(uint32_t width, uint32_t height);
 

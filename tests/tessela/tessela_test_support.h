@@ -1,0 +1,126 @@
+// Driving the three Voronoi plug-ins in-process through their dispatchers: instances, parameters,
+// frames through codes 3, 14 and 16, and small test inputs.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "host/dispatch.h"
+#include "plugins/ZorTessela1/plugin.h"
+#include "plugins/ZorTessela2/plugin.h"
+#include "plugins/ZorTessela3/plugin.h"
+
+namespace zor::test {
+
+template <class Traits>
+class Instance {
+public:
+    Instance(uint32_t width, uint32_t height, uint32_t bitDepth) {
+        VideoFormatRecord format{width, height, bitDepth, 1};
+        PlugValue r = dispatch<Traits>(kInstantiate, plugPointer(&format), nullptr);
+        if (r.ivalue != kPlugFail) obj = static_cast<PlugObj<Traits>*>(r.svalue);
+    }
+    ~Instance() {
+        if (obj != nullptr) dispatch<Traits>(kReleaseInstance, plugInt(0), obj);
+    }
+    Instance(const Instance&) = delete;
+    Instance& operator=(const Instance&) = delete;
+
+    bool ok() const { return obj != nullptr; }
+    typename Traits::State& state() { return obj->effect; }
+    PlugObj<Traits>& plug() { return *obj; }
+    size_t frameBytes() const { return obj->nFrameBytes; }
+    uint32_t bpp() const { return obj->bytesPerPixel(); }
+
+    void set(uint32_t index, float value) {
+        ParamSetRecord record{};
+        record.nIndex = index;
+        record.value = plugFloat(value);
+        ASSERT_EQ(dispatch<Traits>(kStoreParameter, plugPointer(&record), obj).ivalue, kPlugSuccess);
+    }
+    // Code 3: the frame is changed in place.
+    uint32_t process(std::vector<uint8_t>& frame) {
+        return dispatch<Traits>(kProcessFrame, plugPointer(frame.data()), obj).ivalue;
+    }
+    std::vector<uint8_t> render(const std::vector<uint8_t>& input) {
+        std::vector<uint8_t> frame = input;
+        EXPECT_EQ(process(frame), kPlugSuccess);
+        return frame;
+    }
+    // Code 14 with one input frame.
+    uint32_t processCopy(std::vector<uint8_t>& input, std::vector<uint8_t>& output) {
+        void* inputs[1] = {input.data()};
+        FrameCopyRecord record{1, inputs, output.data()};
+        return dispatch<Traits>(kProcessFrameCopy, plugPointer(&record), obj).ivalue;
+    }
+    // Code 16 with the host's own record and slots.
+    uint32_t processMulti(std::vector<uint8_t>& input, std::vector<uint8_t>& output) {
+        FrameSlot in{kSlotPixels, bpp(), input.data(), obj->nWidth, obj->nHeight, nullptr, 0, 0};
+        FrameSlot out{kSlotPixels, bpp(), output.data(), obj->nWidth, obj->nHeight, nullptr, 0, 0};
+        MultiFrameData record{};
+        record.nInputs = 1;
+        record.nOutputs = 1;
+        record.apInputs[0] = &in;
+        record.apOutputs[0] = &out;
+        return dispatch<Traits>(kProcessFrameMulti, plugPointer(&record), obj).ivalue;
+    }
+    std::vector<uint8_t> work() const { return std::vector<uint8_t>(obj->pWorkBuffer, obj->pWorkBuffer + obj->nFrameBytes); }
+
+private:
+    PlugObj<Traits>* obj = nullptr;
+};
+
+struct Segment {
+    float x1, y1, x2, y2;
+    bool operator==(const Segment&) const = default;
+};
+
+inline std::vector<Segment> segmentsOf(voronoi::VoronoiBuilder& builder) {
+    std::vector<Segment> out;
+    Segment s{};
+    builder.startSegmentWalk();
+    while (builder.nextSegment(s.x1, s.y1, s.x2, s.y2)) out.push_back(s);
+    return out;
+}
+
+// A small input with smooth gradients, a bright disc, a dark bar and a fine texture, so that every
+// luminance range holds pixels.
+inline std::vector<uint8_t> sceneFrame(uint32_t w, uint32_t h, uint32_t bpp, uint32_t seed = 0) {
+    std::vector<uint8_t> f(size_t(w) * h * bpp);
+    for (uint32_t y = 0; y < h; ++y) {
+        for (uint32_t x = 0; x < w; ++x) {
+            uint8_t* p = f.data() + (size_t(y) * w + x) * bpp;
+            const double fx = w > 1 ? double(x) / (w - 1) : 0.0, fy = h > 1 ? double(y) / (h - 1) : 0.0;
+            const double dx = fx - 0.35, dy = fy - 0.45;
+            const bool disc = dx * dx + dy * dy < 0.06;
+            const bool bar = fx > 0.7 && fx < 0.8;
+            const uint32_t texture = ((x * 7u + y * 13u + seed * 5u) * 2654435761u) >> 27;  // 0..31
+            double r = 255.0 * fx, g = 255.0 * fy, b = 128.0 + 100.0 * std::sin(6.0 * fx + 4.0 * fy);
+            if (disc) r = g = b = 230.0;
+            if (bar) r = g = b = 20.0;
+            p[0] = uint8_t(std::min(255.0, b + texture));
+            p[1] = uint8_t(std::min(255.0, g + texture));
+            p[2] = uint8_t(std::min(255.0, r + texture));
+            if (bpp == 4) p[3] = uint8_t((x * 11u + y * 3u) & 0xFF);
+        }
+    }
+    return f;
+}
+
+// 64-bit FNV-1a of a frame: golden tests pin whole frames by it.
+inline uint64_t frameHash(const std::vector<uint8_t>& bytes) {
+    uint64_t h = 14695981039346656037ull;
+    for (uint8_t b : bytes) h = (h ^ b) * 1099511628211ull;
+    return h;
+}
+
+inline bool allZero(const std::vector<uint8_t>& bytes) {
+    for (uint8_t b : bytes)
+        if (b != 0) return false;
+    return true;
+}
+
+}  // namespace zor::test
