@@ -25,7 +25,6 @@ inline int32_t rampReciprocal(int32_t bar) {
 
 template <uint32_t kBpp, AlphaRule kAlpha>
 struct PixelRule {
-    static constexpr int kChannels = kChannels<kAlpha>;
     static void writeAlpha(uint8_t* pixel, const uint8_t* source) {
         if constexpr (kAlpha == AlphaRule::Copy) pixel[3] = source[3];
         if constexpr (kAlpha == AlphaRule::Opaque) pixel[3] = 255;
@@ -39,7 +38,7 @@ template <uint32_t kBpp, AlphaRule kAlpha>
 inline void drawVisibleStep(ColumnState& st, const uint8_t* p, int32_t bar, ptrdiff_t top, ptrdiff_t visible,
                             ptrdiff_t nHeight, uint8_t* column, ptrdiff_t rowStep) {
     using Rule = PixelRule<kBpp, kAlpha>;
-    constexpr int kCh = Rule::kChannels;
+    constexpr int kCh = kChannels<kAlpha>;
     int32_t aNew[kCh];
     int32_t aDelta[kCh];
     for (int c = 0; c < kCh; ++c) {
