@@ -38,6 +38,13 @@ enum class AlphaRule {
 template <AlphaRule kAlpha>
 inline constexpr int kChannels = kAlpha == AlphaRule::Ramp ? 4 : 3;
 
+// Byte 3 of a drawn pixel under the copy and opaque rules (the ramp rule writes it as a channel).
+template <AlphaRule kAlpha>
+inline void writeAlpha(uint8_t* pixel, const uint8_t* source) {
+    if constexpr (kAlpha == AlphaRule::Copy) pixel[3] = source[3];
+    if constexpr (kAlpha == AlphaRule::Opaque) pixel[3] = 255;
+}
+
 // One block's walk. inStart and workStart point at counted row 0 (the walk's start row); rowStep is
 // the signed byte distance from one counted row to the next. Step r reads counted row
 // r + sourceOffset: 1 in the unflipped walk (the start pixel is only the seed), 0 in the flipped

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
 #include <cstddef>
 
 #include "effects/luma.h"
@@ -23,21 +24,12 @@ inline int32_t rampReciprocal(int32_t bar) {
     return bar <= kMaxBar ? kRampReciprocals[size_t(bar)] : 65536 / bar;
 }
 
-template <uint32_t kBpp, AlphaRule kAlpha>
-struct PixelRule {
-    static void writeAlpha(uint8_t* pixel, const uint8_t* source) {
-        if constexpr (kAlpha == AlphaRule::Copy) pixel[3] = source[3];
-        if constexpr (kAlpha == AlphaRule::Opaque) pixel[3] = 255;
-    }
-};
-
 // A step whose bar rises above the silhouette: the visible part of the bar is painted as a ramp
 // from the previous step's colour toward the bar's own, its first pixel blended half and half with
 // the last visible bar. Rows beyond the far edge (counted row nHeight or more) are skipped.
 template <uint32_t kBpp, AlphaRule kAlpha>
 inline void drawVisibleStep(ColumnState& st, const uint8_t* p, int32_t bar, ptrdiff_t top, ptrdiff_t visible,
                             ptrdiff_t nHeight, uint8_t* column, ptrdiff_t rowStep) {
-    using Rule = PixelRule<kBpp, kAlpha>;
     constexpr int kCh = kChannels<kAlpha>;
     int32_t aNew[kCh];
     int32_t aDelta[kCh];
@@ -60,7 +52,7 @@ inline void drawVisibleStep(ColumnState& st, const uint8_t* p, int32_t bar, ptrd
     if (st.nMaxTop < end) {
         uint8_t* pixel = column + st.nMaxTop * rowStep;
         for (int c = 0; c < kCh; ++c) pixel[c] = uint8_t(((st.aHorizon[c] >> 8) + (st.aPrev[c] >> 8)) >> 1);
-        Rule::writeAlpha(pixel, p);
+        writeAlpha<kAlpha>(pixel, p);
         int32_t aRamp[kCh];
         for (int c = 0; c < kCh; ++c) aRamp[c] = st.aPrev[c];
         for (ptrdiff_t row = st.nMaxTop + 1; row < end; ++row) {
@@ -70,7 +62,7 @@ inline void drawVisibleStep(ColumnState& st, const uint8_t* p, int32_t bar, ptrd
                 aRamp[c] += aDelta[c];
                 pixel[c] = uint8_t(aRamp[c] >> 8);
             }
-            Rule::writeAlpha(pixel, p);
+            writeAlpha<kAlpha>(pixel, p);
         }
     }
     st.nMaxTop = top;
@@ -122,7 +114,9 @@ void extrudeAll(const uint8_t* pInput, uint32_t nWidth, uint32_t nHeight, int32_
     const uint8_t* inStart = pInput + startRow * rowBytes;
     uint8_t* workStart = pWorkBuffer + startRow * rowBytes;
     const BlockWalk walk{inStart, workStart, rowStep, ptrdiff_t(nHeight), fFlip ? 0 : 1, nVoxelHeight};
-    const bool useAvx2 = avx2WalkUsable() && nVoxelHeight >= 0 && nVoxelHeight <= kMaxVoxelHeight;
+    // The AVX2 walk keeps rows and bars in 32-bit lanes.
+    const bool useAvx2 = avx2WalkUsable() && nVoxelHeight >= 0 && nVoxelHeight <= kMaxVoxelHeight &&
+                         nHeight <= uint32_t(INT32_MAX - 2 * kMaxBar);
     const int64_t blocks = (int64_t(nWidth) + kBlockColumns - 1) / kBlockColumns;
 #pragma omp parallel for schedule(static)
     for (int64_t b = 0; b < blocks; ++b) {

@@ -165,8 +165,7 @@ ZOR_AVX2_INLINE void stepGroup(GroupState<kAlpha>& g, const uint8_t* source, uin
                     value[c] += aDelta[c][j];
                     pixel[c] = uint8_t(value[c] >> 8);
                 }
-                if constexpr (kAlpha == AlphaRule::Copy) pixel[3] = uint8_t(uint32_t(aSource[j]) >> 24);
-                if constexpr (kAlpha == AlphaRule::Opaque) pixel[3] = 255;
+                writeAlpha<kAlpha>(pixel, reinterpret_cast<const uint8_t*>(&aSource[j]));
             }
         }
     }
