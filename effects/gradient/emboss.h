@@ -4,6 +4,7 @@
 #pragma once
 
 #include "effects/frame.h"
+#include "effects/gradient/emboss_blocks.h"
 
 namespace zor::gradient {
 
@@ -16,5 +17,8 @@ inline constexpr size_t kEmbossDirection = 1;
 // One frame after the framework's checks. The input view is changed (byte 0 of its inner pixels
 // holds their grey values afterwards), the work image's inner pixels are rewritten, its border never.
 void renderEmboss(const FrameContext& ctx);
+
+// The same with a chosen instruction set (one that embossIsaAvailable reports), for comparing them.
+void renderEmboss(const FrameContext& ctx, EmbossIsa isa);
 
 }  // namespace zor::gradient

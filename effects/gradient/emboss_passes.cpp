@@ -11,7 +11,7 @@ template <uint32_t B>
 void convertToGreyRows(uint8_t* pixels, uint32_t width, uint32_t height) {
     const size_t rowBytes = size_t(width) * B;
     const ptrdiff_t lastRow = ptrdiff_t(height) - 1;
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) if (rowBytes * height >= kEmbossParallelFrameBytes)
     for (ptrdiff_t r = 1; r < lastRow; ++r) greyRow<B>(pixels + size_t(r) * rowBytes, width);
 }
 
@@ -21,10 +21,10 @@ void embossRows(const uint8_t* input, uint8_t* work, uint32_t width, uint32_t he
     const ptrdiff_t positive = embossTapOffset(taps.nPositive, ptrdiff_t(rowBytes), B);
     const ptrdiff_t negative = embossTapOffset(taps.nNegative, ptrdiff_t(rowBytes), B);
     const ptrdiff_t lastRow = ptrdiff_t(height) - 1;
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) if (rowBytes * height >= kEmbossParallelFrameBytes)
     for (ptrdiff_t r = 1; r < lastRow; ++r) {
         const size_t offset = size_t(r) * rowBytes;
-        embossRow<B>(input + offset, work + offset, width, positive, negative);
+        embossRow<B>(input + offset, work + offset, nullptr, width, positive, negative);
     }
 }
 

@@ -2,11 +2,15 @@
 // writes, so rows may be taken in any order and by any number of threads.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "effects/gradient/emboss_kernels.h"
 
 namespace zor::gradient {
+
+// Frames smaller than this are done on the calling thread: forking a team would cost more.
+inline constexpr size_t kEmbossParallelFrameBytes = 64 * 1024;
 
 // Byte 0 of every inner pixel (rows and columns 1 .. n - 2) becomes its grey value, in place. Frames
 // narrower or lower than 3 pixels have no inner pixel and stay as they are. bytesPerPixel is 3 or 4.

@@ -1,16 +1,14 @@
 // One row of each emboss step: the grey value, the three-tap emboss filter and the FX Amount mix.
 // The whole-frame passes and the frame step run these over blocks of rows. Each function is a
 // template over the pixel size so that the column loop has a fixed stride and vectorises; 4-byte
-// pixels are handled as little-endian 32-bit words (byte 0 in the low bits).
+// pixels are handled as little-endian 32-bit words (byte 0 in the low bits), and the mix keeps
+// every intermediate value within 16 bits so that it runs on 16-bit vector lanes.
 #pragma once
 
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-
-#include "effects/gradient/emboss_kernels.h"
-#include "host/mix.h"
 
 namespace zor::gradient {
 
@@ -52,7 +50,7 @@ void greyRow(uint8_t* row, uint32_t width) {
     }
 }
 
-// Byte offsets, from a pixel, of its neighbourhood positions 0..8 in a frame of rowBytes per row.
+// Byte offset, from a pixel, of neighbourhood position 0..8 in a frame of rowBytes per row.
 inline ptrdiff_t embossTapOffset(size_t position, ptrdiff_t rowBytes, uint32_t bytesPerPixel) {
     const ptrdiff_t dr = ptrdiff_t(position / 3) - 1;
     const ptrdiff_t dc = ptrdiff_t(position % 3) - 1;
@@ -61,9 +59,10 @@ inline ptrdiff_t embossTapOffset(size_t position, ptrdiff_t rowBytes, uint32_t b
 
 // Work pixels of columns 1 .. width - 2 of one inner row: bytes 0..2 = 2 x positive tap - centre -
 // negative tap + 128, clamped, from byte 0 of the input; byte 3 of 4-byte pixels = the input's alpha.
-// in points at the row's first pixel; its neighbour rows are read through the tap offsets.
+// in points at the row's first pixel; its neighbour rows are read through the tap offsets. When
+// copy is not null the same pixels go there too (the mix at FX Amount 1 gives exactly them).
 template <uint32_t B>
-void embossRow(const uint8_t* in, uint8_t* work, uint32_t width, ptrdiff_t positiveOffset,
+void embossRow(const uint8_t* in, uint8_t* work, uint8_t* copy, uint32_t width, ptrdiff_t positiveOffset,
                ptrdiff_t negativeOffset) {
     if (width < 3) return;
     const size_t last = width - 1;
@@ -75,7 +74,9 @@ void embossRow(const uint8_t* in, uint8_t* work, uint32_t width, ptrdiff_t posit
             const uint32_t centre = loadWord(in + i);
             const int32_t s = 2 * int32_t(loadWord(positive + i) & 0xFFu) - int32_t(centre & 0xFFu) -
                               int32_t(loadWord(negative + i) & 0xFFu);
-            storeWord(work + i, (centre & 0xFF000000u) | embossBias(s) * 0x010101u);
+            const uint32_t pixel = (centre & 0xFF000000u) | embossBias(s) * 0x010101u;
+            storeWord(work + i, pixel);
+            if (copy != nullptr) storeWord(copy + i, pixel);
         }
     } else {
         for (size_t c = 1; c < last; ++c) {
@@ -85,25 +86,50 @@ void embossRow(const uint8_t* in, uint8_t* work, uint32_t width, ptrdiff_t posit
             work[i] = v;
             work[i + 1] = v;
             work[i + 2] = v;
+            if (copy != nullptr) {
+                copy[i] = v;
+                copy[i + 1] = v;
+                copy[i + 2] = v;
+            }
         }
     }
 }
 
-// One row of the FX Amount mix with the input's alpha kept: the bytes mixFxAmount gives for that row,
-// through the same per-byte formulas (the plus form for 4-byte pixels, the over form for 3-byte).
-// dst must not overlap src1 or src2.
+// The FX Amount mix for one amount a, in 16-bit steps. It gives exactly the framework's mix:
+// - plus form (4-byte pixels): nearest(((255 - a) s1 + a s2) / 255) = ((255 - a) s1 + a s2 + 127) / 255,
+//   whose numerator is at most 65152;
+// - over form (3-byte pixels): nearest(((255 - a) 255 s1 + a^2 s2) / 65025). With a^2 = 255 qa + ra,
+//   t = (255 - a) 255 s1 + a^2 s2 + 32512 = 255 ((255 - a) s1 + qa s2 + 127) + ra s2 + 127, and
+//   floor(t / 65025) = floor(y / 255) with y = (255 - a) s1 + qa s2 + 127 + floor((ra s2 + 127) / 255),
+//   each term at most 65152.
+struct EmbossMixWeights {
+    explicit constexpr EmbossMixWeights(uint32_t amount)
+        : a(uint16_t(amount)), na(uint16_t(255 - amount)), qa(uint16_t(amount * amount / 255)),
+          ra(uint16_t(amount * amount % 255)) {}
+    uint16_t a, na, qa, ra;
+};
+
+constexpr uint8_t embossMixPlus(uint16_t na, uint16_t a, uint8_t s1, uint8_t s2) {
+    return uint8_t(uint16_t(na * s1 + a * s2 + 127) / 255);
+}
+
+constexpr uint8_t embossMixOver(const EmbossMixWeights& w, uint8_t s1, uint8_t s2) {
+    const uint16_t y = uint16_t(w.na * s1 + w.qa * s2 + 127 + uint16_t(w.ra * s2 + 127) / 255);
+    return uint8_t(y / 255);
+}
+
+// One run of pixels of the mix with the input's alpha kept: the bytes the framework's mixFxAmount
+// gives for them. dst must not overlap src1 or src2. 4-byte pixels are mixed in all four bytes with
+// one weight, which keeps the loop uniform, and get the input's alpha back afterwards.
 template <uint32_t B>
-void mixRow(uint8_t* dst, const uint8_t* src1, const uint8_t* src2, uint32_t width, uint32_t amount) {
-    const size_t n = size_t(width) * B;
+void mixRow(uint8_t* __restrict dst, const uint8_t* __restrict src1, const uint8_t* __restrict src2, size_t pixels,
+            const EmbossMixWeights& w) {
+    const size_t n = pixels * B;
     if constexpr (B == 4) {
-        for (size_t i = 0; i < n; i += 4) {
-            dst[i] = mixPlus(amount, src1[i], src2[i]);
-            dst[i + 1] = mixPlus(amount, src1[i + 1], src2[i + 1]);
-            dst[i + 2] = mixPlus(amount, src1[i + 2], src2[i + 2]);
-            dst[i + 3] = src1[i + 3];
-        }
+        for (size_t i = 0; i < n; ++i) dst[i] = embossMixPlus(w.na, w.a, src1[i], src2[i]);
+        for (size_t i = 0; i < n; i += 4) storeWord(dst + i, (loadWord(dst + i) & 0x00FFFFFFu) | (loadWord(src1 + i) & 0xFF000000u));
     } else {
-        for (size_t i = 0; i < n; ++i) dst[i] = mixOver(amount, src1[i], src2[i]);
+        for (size_t i = 0; i < n; ++i) dst[i] = embossMixOver(w, src1[i], src2[i]);
     }
 }
 

@@ -110,6 +110,7 @@ TEST(Relief1, MatchesTheStepsRunOneAfterAnotherAtEveryAmount) {
     uint32_t seed = 100;
     for (uint32_t b : {3u, 4u}) {
         Relief relief(w, h, bitDepthFor(b));
+        std::vector<uint8_t> work(size_t(w) * h * b, 0);  // the work image as the frames leave it
         for (uint32_t d = 1; d <= 4; ++d) {
             relief.set(kDirection, float(d - 1) / 3.0f + 0.01f);
             for (uint32_t amount = 0; amount <= 255; ++amount) {
@@ -118,8 +119,10 @@ TEST(Relief1, MatchesTheStepsRunOneAfterAnotherAtEveryAmount) {
                 const std::vector<uint8_t> input = randomBytes(size_t(w) * h * b, ++seed);
                 std::vector<uint8_t> frame = input;
                 ASSERT_EQ(relief.processFrame(frame), kPlugSuccess);
-                const ReferenceFrame ref = referenceFrame(input, relief.work(), w, h, b, d, amount);
+                const ReferenceFrame ref = referenceFrame(input, work, w, h, b, d, amount);
                 ASSERT_EQ(frame, ref.output) << "b=" << b << " d=" << d << " amount " << amount;
+                ASSERT_EQ(relief.work(), ref.work) << "b=" << b << " d=" << d << " amount " << amount;
+                work = ref.work;
             }
         }
     }
@@ -271,28 +274,27 @@ TEST(Relief1, ThreeByThreeFrameChangesOnlyItsCentre) {
     }
 }
 
-// The rows are split between threads; the bytes must not depend on how many.
+// The rows are split between threads; the bytes must not depend on how many. The three amounts
+// take the frame step's three ways of mixing.
 TEST(Relief1, SameBytesOnOneThreadAndOnMany) {
-    const uint32_t w = 61, h = 47;
+    const uint32_t w = 211, h = 163;  // large enough for the frame step to fork a team
     for (uint32_t b : {3u, 4u}) {
-        for (uint32_t orientation : {1u, 2u}) {
-            for (float direction : {0.0f, 0.4f, 0.7f, 1.0f}) {
-                for (float fx : {0.3f, 1.0f}) {
-                    const std::vector<uint8_t> input = randomBytes(size_t(w) * h * b, 9);
-                    auto run = [&](int threads) {
-                        Threads scope(threads);
-                        Relief relief(w, h, bitDepthFor(b), orientation);
-                        relief.set(kFxAmount, fx);
-                        relief.set(kDirection, direction);
-                        std::vector<uint8_t> frame = input;
-                        EXPECT_EQ(relief.processFrame(frame), kPlugSuccess);
-                        const uint8_t* slot = relief.inputSlot();
-                        return std::vector<std::vector<uint8_t>>{frame, relief.work(),
-                                                                 std::vector<uint8_t>(slot, slot + input.size())};
-                    };
-                    const auto single = run(1);
-                    for (int threads : {2, 3, 8, 13}) EXPECT_EQ(run(threads), single) << threads << " threads";
-                }
+        for (float direction : {0.0f, 0.4f, 0.7f, 1.0f}) {
+            for (float fx : {0.0f, 0.3f, 1.0f}) {
+                const std::vector<uint8_t> input = randomBytes(size_t(w) * h * b, 9);
+                auto run = [&](int threads) {
+                    Threads scope(threads);
+                    Relief relief(w, h, bitDepthFor(b));
+                    relief.set(kFxAmount, fx);
+                    relief.set(kDirection, direction);
+                    std::vector<uint8_t> frame = input;
+                    EXPECT_EQ(relief.processFrame(frame), kPlugSuccess);
+                    const uint8_t* slot = relief.inputSlot();
+                    return std::vector<std::vector<uint8_t>>{frame, relief.work(),
+                                                             std::vector<uint8_t>(slot, slot + input.size())};
+                };
+                const auto single = run(1);
+                for (int threads : {2, 3, 8}) EXPECT_EQ(run(threads), single) << threads << " threads";
             }
         }
     }

@@ -2,7 +2,9 @@
 // filter sum, the border rules, frames without inner pixels, and the three-tap filter against the
 // full nine-weight sum for every weight set and every order of visiting.
 #include <gtest/gtest.h>
+#include <omp.h>
 
+#include <utility>
 #include <vector>
 
 #include "effects/gradient/emboss_passes.h"
@@ -115,6 +117,33 @@ TEST(EmbossPasses, ThreeTapFilterMatchesTheNineWeightSumInEveryOrder) {
                     EXPECT_EQ(gotWork, refWork) << s.w << "x" << s.h << " b=" << b << " d=" << d;
                 }
             }
+        }
+    }
+}
+
+// The whole-frame passes (which the frame step uses when a host hands the same pixels as input
+// and output) split their rows between threads too.
+TEST(EmbossPasses, SameBytesOnOneThreadAndOnMany) {
+    const uint32_t w = 211, h = 163;  // large enough for the passes to fork a team
+    for (uint32_t b : {3u, 4u}) {
+        for (uint32_t d = 1; d <= 4; ++d) {
+            const size_t n = size_t(w) * h * b;
+            const std::vector<uint8_t> input = randomBytes(n, 31 + d);
+            auto run = [&](int threads) {
+                const int previous = omp_get_max_threads();
+                omp_set_num_threads(threads);
+                std::vector<uint8_t> frame = input, work(n, 0);
+                convertToGrey(frame.data(), w, h, b);
+                applyEmbossKernel(frame.data(), work.data(), w, h, b, embossKernelFor(d));
+                omp_set_num_threads(previous);
+                return std::make_pair(frame, work);
+            };
+            const auto single = run(1);
+            std::vector<uint8_t> refInput = input, refWork(n, 0);
+            test::referenceEmboss(refInput, refWork, w, h, b, d, test::VisitOrder{});
+            EXPECT_EQ(single.first, refInput) << "b=" << b << " d=" << d;
+            EXPECT_EQ(single.second, refWork) << "b=" << b << " d=" << d;
+            for (int threads : {2, 3, 8}) EXPECT_EQ(run(threads), single) << threads << " threads, b=" << b << " d=" << d;
         }
     }
 }

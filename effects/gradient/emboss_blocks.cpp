@@ -1,0 +1,106 @@
+#include "effects/gradient/emboss_blocks.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace zor::gradient {
+namespace {
+
+// The block's first and last rows that are inner rows of the frame; first > last when it has none.
+struct InnerRows {
+    ptrdiff_t first, last;
+};
+
+inline InnerRows innerRows(const EmbossRows& f, RowRange block) {
+    if (f.width < 3 || f.rows < 3) return {1, 0};
+    return {std::max<ptrdiff_t>(block.begin, 1), std::min<ptrdiff_t>(block.end, f.rows - 1) - 1};
+}
+
+template <uint32_t B>
+inline void greyEdges(const EmbossRows& f, RowRange block) {
+    const InnerRows inner = innerRows(f, block);
+    if (inner.first > inner.last) return;
+    greyRow<B>(f.in + size_t(inner.first) * f.rowBytes, f.width);
+    if (inner.last != inner.first) greyRow<B>(f.in + size_t(inner.last) * f.rowBytes, f.width);
+}
+
+// Row r of the output from row r of the greyed input and of the work image, filtering it first when
+// it is an inner row. Amounts 0 and 255 reduce the mix of the inner pixels to copies of the greyed
+// input or of the filtered pixels; the border pixels always go through the mix.
+template <uint32_t B>
+inline void finishRow(const EmbossRows& f, ptrdiff_t r) {
+    const size_t offset = size_t(r) * f.rowBytes;
+    uint8_t* out = f.out + offset;
+    uint8_t* work = f.work + offset;
+    const uint8_t* in = f.in + offset;
+    const bool inner = f.width >= 3 && r > 0 && r < f.rows - 1;
+    if (!inner) return mixRow<B>(out, in, work, f.width, f.weights);
+    embossRow<B>(in, work, f.amount == 255 ? out : nullptr, f.width, f.positive, f.negative);
+    if (f.amount == 0) return void(std::memcpy(out, in, f.rowBytes));
+    if (f.amount != 255) return mixRow<B>(out, in, work, f.width, f.weights);
+    const size_t last = f.rowBytes - B;
+    mixRow<B>(out, in, work, 1, f.weights);
+    mixRow<B>(out + last, in + last, work + last, 1, f.weights);
+}
+
+// Every inner row of the block except its first and last is greyed just before the row above it
+// is filtered, which is the first time it is read.
+template <uint32_t B>
+inline void stream(const EmbossRows& f, RowRange block) {
+    const InnerRows inner = innerRows(f, block);
+    for (ptrdiff_t r = block.begin; r < block.end; ++r) {
+        const ptrdiff_t below = r + 1;
+        if (below > inner.first && below < inner.last) greyRow<B>(f.in + size_t(below) * f.rowBytes, f.width);
+        finishRow<B>(f, r);
+    }
+}
+
+template <uint32_t B>
+const EmbossBlockSteps kBaselineSteps{greyEdges<B>, stream<B>};
+
+// The same steps compiled for AVX2: flatten pulls the row loops into these functions, where the
+// vectoriser may use 256-bit registers. Not on Windows, where GCC does not keep the stack aligned
+// for the 32-byte spills that such code may make.
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__)) && !defined(_WIN32)
+#define ZOR_EMBOSS_HAS_AVX2 1
+template <uint32_t B>
+__attribute__((target("avx2"), flatten)) void greyEdgesAvx2(const EmbossRows& f, RowRange block) {
+    greyEdges<B>(f, block);
+}
+
+template <uint32_t B>
+__attribute__((target("avx2"), flatten)) void streamAvx2(const EmbossRows& f, RowRange block) {
+    stream<B>(f, block);
+}
+
+template <uint32_t B>
+const EmbossBlockSteps kAvx2Steps{greyEdgesAvx2<B>, streamAvx2<B>};
+
+bool processorHasAvx2() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+}
+#endif
+
+}  // namespace
+
+bool embossIsaAvailable(EmbossIsa isa) {
+    if (isa == EmbossIsa::kBaseline) return true;
+#ifdef ZOR_EMBOSS_HAS_AVX2
+    static const bool avx2 = processorHasAvx2();
+    return avx2;
+#else
+    return false;
+#endif
+}
+
+const EmbossBlockSteps& embossBlockSteps(uint32_t bytesPerPixel, EmbossIsa isa) {
+#ifdef ZOR_EMBOSS_HAS_AVX2
+    if (isa == EmbossIsa::kAvx2) return bytesPerPixel == 4 ? kAvx2Steps<4> : kAvx2Steps<3>;
+#else
+    (void)isa;
+#endif
+    return bytesPerPixel == 4 ? kBaselineSteps<4> : kBaselineSteps<3>;
+}
+
+}  // namespace zor::gradient

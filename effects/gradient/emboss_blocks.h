@@ -1,0 +1,48 @@
+// The work of one thread of the emboss frame step on its block of rows, in two steps around a
+// barrier: first the grey values of the block's first and last inner rows (which the neighbouring
+// blocks read), then the block streamed row by row (grey the row below, filter the row, mix it).
+// Each step exists for the baseline instruction set and, where the compiler and processor offer it,
+// for AVX2; the integer arithmetic makes both give the same bytes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "effects/gradient/emboss_rows.h"
+
+namespace zor::gradient {
+
+// One frame as the block steps see it. The output must share no memory with the input or the work.
+struct EmbossRows {
+    uint8_t* in = nullptr;
+    uint8_t* out = nullptr;
+    uint8_t* work = nullptr;
+    uint32_t width = 0;
+    ptrdiff_t rows = 0;
+    size_t rowBytes = 0;
+    ptrdiff_t positive = 0;  // byte offsets of the two outer taps from the centre pixel
+    ptrdiff_t negative = 0;
+    uint32_t amount = 0;
+    EmbossMixWeights weights{0};
+};
+
+struct RowRange {
+    ptrdiff_t begin = 0;
+    ptrdiff_t end = 0;
+};
+
+using EmbossBlockStep = void (*)(const EmbossRows&, RowRange);
+
+struct EmbossBlockSteps {
+    EmbossBlockStep greyEdges;
+    EmbossBlockStep stream;
+};
+
+enum class EmbossIsa { kBaseline, kAvx2 };
+
+bool embossIsaAvailable(EmbossIsa isa);
+
+// The steps for 3- or 4-byte pixels in one instruction set, which must be available.
+const EmbossBlockSteps& embossBlockSteps(uint32_t bytesPerPixel, EmbossIsa isa);
+
+}  // namespace zor::gradient
