@@ -45,13 +45,22 @@ void BM_Memcpy(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(f.bytes));
 }
 
-// Code 3 with the default parameters (FX Amount 1, Direction 1). The frame is restored before every
-// call, outside the timing, so that each call sees the same picture.
+void setParameter(void* obj, uint32_t index, float value) {
+    ParamSetRecord record{};
+    record.nIndex = index;
+    record.value = plugFloat(value);
+    dispatch<Relief1>(kStoreParameter, plugPointer(&record), obj);
+}
+
+// Code 3 with Direction 1 and FX Amount fx/100 (1, the default, makes the mix a copy of the
+// emboss; other amounts compute it). Each call takes the previous call's output as its frame; no
+// step depends on the picture, so every call costs the same.
 void BM_ProcessFrame(benchmark::State& state) {
     Frame f(state);
     Threads threads(int(state.range(3)));
     VideoFormatRecord format{f.width, f.height, f.depth, 1};
     void* obj = dispatch<Relief1>(kInstantiate, plugPointer(&format), nullptr).svalue;
+    setParameter(obj, gradient::kEmbossFxAmount, float(state.range(4)) / 100.0f);
     std::vector<uint8_t> frame(f.input);
     for (auto _ : state) {
         benchmark::DoNotOptimize(dispatch<Relief1>(kProcessFrame, plugPointer(frame.data()), obj).ivalue);
@@ -61,13 +70,13 @@ void BM_ProcessFrame(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(f.bytes));
 }
 
-// The effect body alone on views of the frame, FX Amount 1 and Direction 1.
+// The effect body alone on views of the frame, Direction 1 and FX Amount fx/100.
 void BM_RenderEmboss(benchmark::State& state) {
     Frame f(state);
     Threads threads(int(state.range(3)));
     const uint32_t b = f.depth == 2 ? 4 : 3;
     std::vector<uint8_t> input(f.input), work(f.bytes, 0);
-    const float params[2] = {1.0f, 1.0f};
+    const float params[2] = {float(state.range(4)) / 100.0f, 1.0f};
     FrameContext ctx;
     ctx.format = FrameFormat{f.width, f.height, b, 1};
     ctx.input = ImageView{input.data(), f.width, f.height, b};
@@ -89,8 +98,9 @@ void frameSizes(benchmark::internal::Benchmark* b) {
 
 void frameSizesAndThreads(benchmark::internal::Benchmark* b) {
     for (int depth : {2, 1})
-        for (int threads : {1, 8}) b->Args({1920, 1080, depth, threads});
-    b->ArgNames({"w", "h", "depth", "threads"});
+        for (int fx : {100, 50})
+            for (int threads : {1, 8}) b->Args({1920, 1080, depth, threads, fx});
+    b->ArgNames({"w", "h", "depth", "threads", "fx"});
 }
 
 BENCHMARK(BM_Memcpy)->Apply(frameSizes);

@@ -19,7 +19,7 @@ bool overlaps(const uint8_t* a, const uint8_t* b, size_t bytes) {
 }
 
 // The contiguous block of rows that the static schedule gives thread `thread` of `threads`.
-RowRange staticBlock(ptrdiff_t rows, int thread, int threads) {
+EmbossRowRange staticBlock(ptrdiff_t rows, int thread, int threads) {
     const ptrdiff_t chunk = rows / threads, extra = rows % threads;
     const ptrdiff_t begin = thread * chunk + std::min<ptrdiff_t>(thread, extra);
     return {begin, begin + chunk + (thread < extra ? 1 : 0)};
@@ -33,7 +33,7 @@ RowRange staticBlock(ptrdiff_t rows, int thread, int threads) {
 void embossAndMix(const EmbossRows& f, const EmbossBlockSteps& steps, size_t frameBytes) {
 #pragma omp parallel if (frameBytes >= kEmbossParallelFrameBytes)
     {
-        const RowRange block = staticBlock(f.rows, omp_get_thread_num(), omp_get_num_threads());
+        const EmbossRowRange block = staticBlock(f.rows, omp_get_thread_num(), omp_get_num_threads());
         steps.greyEdges(f, block);
 #pragma omp barrier
         steps.stream(f, block);

@@ -11,17 +11,17 @@ struct InnerRows {
     ptrdiff_t first, last;
 };
 
-inline InnerRows innerRows(const EmbossRows& f, RowRange block) {
+inline InnerRows innerRows(const EmbossRows& f, EmbossRowRange block) {
     if (f.width < 3 || f.rows < 3) return {1, 0};
     return {std::max<ptrdiff_t>(block.begin, 1), std::min<ptrdiff_t>(block.end, f.rows - 1) - 1};
 }
 
 template <uint32_t B>
-inline void greyEdges(const EmbossRows& f, RowRange block) {
+inline void greyEdges(const EmbossRows& f, EmbossRowRange block) {
     const InnerRows inner = innerRows(f, block);
     if (inner.first > inner.last) return;
-    greyRow<B>(f.in + size_t(inner.first) * f.rowBytes, f.width);
-    if (inner.last != inner.first) greyRow<B>(f.in + size_t(inner.last) * f.rowBytes, f.width);
+    embossGreyRow<B>(f.in + size_t(inner.first) * f.rowBytes, f.width);
+    if (inner.last != inner.first) embossGreyRow<B>(f.in + size_t(inner.last) * f.rowBytes, f.width);
 }
 
 // Row r of the output from row r of the greyed input and of the work image, filtering it first when
@@ -34,23 +34,23 @@ inline void finishRow(const EmbossRows& f, ptrdiff_t r) {
     uint8_t* work = f.work + offset;
     const uint8_t* in = f.in + offset;
     const bool inner = f.width >= 3 && r > 0 && r < f.rows - 1;
-    if (!inner) return mixRow<B>(out, in, work, f.width, f.weights);
+    if (!inner) return embossMixRow<B>(out, in, work, f.width, f.weights);
     embossRow<B>(in, work, f.amount == 255 ? out : nullptr, f.width, f.positive, f.negative);
     if (f.amount == 0) return void(std::memcpy(out, in, f.rowBytes));
-    if (f.amount != 255) return mixRow<B>(out, in, work, f.width, f.weights);
+    if (f.amount != 255) return embossMixRow<B>(out, in, work, f.width, f.weights);
     const size_t last = f.rowBytes - B;
-    mixRow<B>(out, in, work, 1, f.weights);
-    mixRow<B>(out + last, in + last, work + last, 1, f.weights);
+    embossMixRow<B>(out, in, work, 1, f.weights);
+    embossMixRow<B>(out + last, in + last, work + last, 1, f.weights);
 }
 
 // Every inner row of the block except its first and last is greyed just before the row above it
 // is filtered, which is the first time it is read.
 template <uint32_t B>
-inline void stream(const EmbossRows& f, RowRange block) {
+inline void stream(const EmbossRows& f, EmbossRowRange block) {
     const InnerRows inner = innerRows(f, block);
     for (ptrdiff_t r = block.begin; r < block.end; ++r) {
         const ptrdiff_t below = r + 1;
-        if (below > inner.first && below < inner.last) greyRow<B>(f.in + size_t(below) * f.rowBytes, f.width);
+        if (below > inner.first && below < inner.last) embossGreyRow<B>(f.in + size_t(below) * f.rowBytes, f.width);
         finishRow<B>(f, r);
     }
 }
@@ -64,12 +64,12 @@ const EmbossBlockSteps kBaselineSteps{greyEdges<B>, stream<B>};
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__)) && !defined(_WIN32)
 #define ZOR_EMBOSS_HAS_AVX2 1
 template <uint32_t B>
-__attribute__((target("avx2"), flatten)) void greyEdgesAvx2(const EmbossRows& f, RowRange block) {
+__attribute__((target("avx2"), flatten)) void greyEdgesAvx2(const EmbossRows& f, EmbossRowRange block) {
     greyEdges<B>(f, block);
 }
 
 template <uint32_t B>
-__attribute__((target("avx2"), flatten)) void streamAvx2(const EmbossRows& f, RowRange block) {
+__attribute__((target("avx2"), flatten)) void streamAvx2(const EmbossRows& f, EmbossRowRange block) {
     stream<B>(f, block);
 }
 

@@ -26,12 +26,12 @@ struct EmbossRows {
     EmbossMixWeights weights{0};
 };
 
-struct RowRange {
+struct EmbossRowRange {
     ptrdiff_t begin = 0;
     ptrdiff_t end = 0;
 };
 
-using EmbossBlockStep = void (*)(const EmbossRows&, RowRange);
+using EmbossBlockStep = void (*)(const EmbossRows&, EmbossRowRange);
 
 struct EmbossBlockSteps {
     EmbossBlockStep greyEdges;

@@ -12,7 +12,7 @@ void convertToGreyRows(uint8_t* pixels, uint32_t width, uint32_t height) {
     const size_t rowBytes = size_t(width) * B;
     const ptrdiff_t lastRow = ptrdiff_t(height) - 1;
 #pragma omp parallel for schedule(static) if (rowBytes * height >= kEmbossParallelFrameBytes)
-    for (ptrdiff_t r = 1; r < lastRow; ++r) greyRow<B>(pixels + size_t(r) * rowBytes, width);
+    for (ptrdiff_t r = 1; r < lastRow; ++r) embossGreyRow<B>(pixels + size_t(r) * rowBytes, width);
 }
 
 template <uint32_t B>

@@ -23,24 +23,24 @@ constexpr uint32_t embossBias(int32_t s) {
     return uint32_t(v < 0 ? 0 : v > 255 ? 255 : v);
 }
 
-inline uint32_t loadWord(const uint8_t* p) {
+inline uint32_t embossLoadWord(const uint8_t* p) {
     uint32_t w;
     std::memcpy(&w, p, 4);
     return w;
 }
 
-inline void storeWord(uint8_t* p, uint32_t w) { std::memcpy(p, &w, 4); }
+inline void embossStoreWord(uint8_t* p, uint32_t w) { std::memcpy(p, &w, 4); }
 
 // Byte 0 of columns 1 .. width - 2 becomes the pixel's grey value; nothing else changes.
 template <uint32_t B>
-void greyRow(uint8_t* row, uint32_t width) {
+void embossGreyRow(uint8_t* row, uint32_t width) {
     if (width < 3) return;
     const size_t last = width - 1;
     if constexpr (B == 4) {
         for (size_t c = 1; c < last; ++c) {
-            const uint32_t w = loadWord(row + c * 4);
+            const uint32_t w = embossLoadWord(row + c * 4);
             const uint32_t g = embossGrey(w & 0xFFu, (w >> 8) & 0xFFu, (w >> 16) & 0xFFu);
-            storeWord(row + c * 4, (w & ~0xFFu) | g);
+            embossStoreWord(row + c * 4, (w & ~0xFFu) | g);
         }
     } else {
         for (size_t c = 1; c < last; ++c) {
@@ -71,12 +71,12 @@ void embossRow(const uint8_t* in, uint8_t* work, uint8_t* copy, uint32_t width, 
     if constexpr (B == 4) {
         for (size_t c = 1; c < last; ++c) {
             const size_t i = c * 4;
-            const uint32_t centre = loadWord(in + i);
-            const int32_t s = 2 * int32_t(loadWord(positive + i) & 0xFFu) - int32_t(centre & 0xFFu) -
-                              int32_t(loadWord(negative + i) & 0xFFu);
+            const uint32_t centre = embossLoadWord(in + i);
+            const int32_t s = 2 * int32_t(embossLoadWord(positive + i) & 0xFFu) - int32_t(centre & 0xFFu) -
+                              int32_t(embossLoadWord(negative + i) & 0xFFu);
             const uint32_t pixel = (centre & 0xFF000000u) | embossBias(s) * 0x010101u;
-            storeWord(work + i, pixel);
-            if (copy != nullptr) storeWord(copy + i, pixel);
+            embossStoreWord(work + i, pixel);
+            if (copy != nullptr) embossStoreWord(copy + i, pixel);
         }
     } else {
         for (size_t c = 1; c < last; ++c) {
@@ -122,12 +122,15 @@ constexpr uint8_t embossMixOver(const EmbossMixWeights& w, uint8_t s1, uint8_t s
 // gives for them. dst must not overlap src1 or src2. 4-byte pixels are mixed in all four bytes with
 // one weight, which keeps the loop uniform, and get the input's alpha back afterwards.
 template <uint32_t B>
-void mixRow(uint8_t* __restrict dst, const uint8_t* __restrict src1, const uint8_t* __restrict src2, size_t pixels,
-            const EmbossMixWeights& w) {
+void embossMixRow(uint8_t* __restrict dst, const uint8_t* __restrict src1, const uint8_t* __restrict src2,
+                  size_t pixels, const EmbossMixWeights& w) {
     const size_t n = pixels * B;
     if constexpr (B == 4) {
         for (size_t i = 0; i < n; ++i) dst[i] = embossMixPlus(w.na, w.a, src1[i], src2[i]);
-        for (size_t i = 0; i < n; i += 4) storeWord(dst + i, (loadWord(dst + i) & 0x00FFFFFFu) | (loadWord(src1 + i) & 0xFF000000u));
+        for (size_t i = 0; i < n; i += 4) {
+            const uint32_t alpha = embossLoadWord(src1 + i) & 0xFF000000u;
+            embossStoreWord(dst + i, (embossLoadWord(dst + i) & 0x00FFFFFFu) | alpha);
+        }
     } else {
         for (size_t i = 0; i < n; ++i) dst[i] = embossMixOver(w, src1[i], src2[i]);
     }

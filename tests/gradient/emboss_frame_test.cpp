@@ -47,12 +47,42 @@ struct WorkedCase {
 // 200, and the filter sees a border ring of 200 around a 199 block.
 TEST(Relief1, WorkedFiveByFiveFrames) {
     const WorkedCase cases[] = {
-        {"d=1", 0.1f, 1, {0, 0, 0, 0, 0, 0, 130, 130, 129, 0, 0, 130, 128, 127, 0, 0, 129, 127, 127, 0, 0, 0, 0, 0, 0}},
-        {"d=4 (default)", 1.0f, 1, {0, 0, 0, 0, 0, 0, 129, 127, 127, 0, 0, 130, 128, 128, 0, 0, 130, 130, 130, 0, 0, 0, 0, 0, 0}},
-        {"d=2", 0.5f, 1, {0, 0, 0, 0, 0, 0, 129, 130, 130, 0, 0, 127, 128, 128, 0, 0, 127, 127, 127, 0, 0, 0, 0, 0, 0}},
-        {"d=3", 0.75f, 1, {0, 0, 0, 0, 0, 0, 127, 127, 129, 0, 0, 127, 128, 130, 0, 0, 129, 130, 130, 0, 0, 0, 0, 0, 0}},
-        {"orientation 2, Direction 0: d=4", 0.0f, 2, {0, 0, 0, 0, 0, 0, 129, 127, 127, 0, 0, 130, 128, 128, 0, 0, 130, 130, 130, 0, 0, 0, 0, 0, 0}},
-        {"orientation 2, Direction 1: d=1", 1.0f, 2, {0, 0, 0, 0, 0, 0, 130, 130, 129, 0, 0, 130, 128, 127, 0, 0, 129, 127, 127, 0, 0, 0, 0, 0, 0}},
+        {"d=1", 0.1f, 1,
+         {  0,   0,   0,   0,   0,
+            0, 130, 130, 129,   0,
+            0, 130, 128, 127,   0,
+            0, 129, 127, 127,   0,
+            0,   0,   0,   0,   0}},
+        {"d=4 (default)", 1.0f, 1,
+         {  0,   0,   0,   0,   0,
+            0, 129, 127, 127,   0,
+            0, 130, 128, 128,   0,
+            0, 130, 130, 130,   0,
+            0,   0,   0,   0,   0}},
+        {"d=2", 0.5f, 1,
+         {  0,   0,   0,   0,   0,
+            0, 129, 130, 130,   0,
+            0, 127, 128, 128,   0,
+            0, 127, 127, 127,   0,
+            0,   0,   0,   0,   0}},
+        {"d=3", 0.75f, 1,
+         {  0,   0,   0,   0,   0,
+            0, 127, 127, 129,   0,
+            0, 127, 128, 130,   0,
+            0, 129, 130, 130,   0,
+            0,   0,   0,   0,   0}},
+        {"orientation 2, Direction 0: d=4", 0.0f, 2,
+         {  0,   0,   0,   0,   0,
+            0, 129, 127, 127,   0,
+            0, 130, 128, 128,   0,
+            0, 130, 130, 130,   0,
+            0,   0,   0,   0,   0}},
+        {"orientation 2, Direction 1: d=1", 1.0f, 2,
+         {  0,   0,   0,   0,   0,
+            0, 130, 130, 129,   0,
+            0, 130, 128, 127,   0,
+            0, 129, 127, 127,   0,
+            0,   0,   0,   0,   0}},
     };
     for (uint32_t b : {3u, 4u}) {
         for (const WorkedCase& c : cases) {
@@ -320,7 +350,8 @@ TEST(Relief1, NanParameters) {
             const std::vector<uint8_t> input = randomBytes(size_t(w) * h * b, 21);
             std::vector<uint8_t> frame = input;
             ASSERT_EQ(relief.processFrame(frame), kPlugSuccess);
-            const ReferenceFrame ref = referenceFrame(input, std::vector<uint8_t>(input.size(), 0), w, h, b, c.d, c.amount);
+            const ReferenceFrame ref =
+                referenceFrame(input, std::vector<uint8_t>(input.size(), 0), w, h, b, c.d, c.amount);
             EXPECT_EQ(frame, ref.output) << "b=" << b << " d=" << c.d;
         }
     }

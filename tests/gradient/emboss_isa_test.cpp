@@ -18,8 +18,9 @@ TEST(EmbossMix, SixteenBitFormulasEqualTheFrameworksMixForEveryAmountAndBytePair
         const EmbossMixWeights w(a);
         for (uint32_t s1 = 0; s1 <= 255; ++s1) {
             for (uint32_t s2 = 0; s2 <= 255; ++s2) {
-                ASSERT_EQ(embossMixPlus(w.na, w.a, uint8_t(s1), uint8_t(s2)), mixPlus(a, s1, s2)) << a << " " << s1 << " " << s2;
-                ASSERT_EQ(embossMixOver(w, uint8_t(s1), uint8_t(s2)), mixOver(a, s1, s2)) << a << " " << s1 << " " << s2;
+                const auto where = ::testing::Message() << "a=" << a << " s1=" << s1 << " s2=" << s2;
+                ASSERT_EQ(embossMixPlus(w.na, w.a, uint8_t(s1), uint8_t(s2)), mixPlus(a, s1, s2)) << where;
+                ASSERT_EQ(embossMixOver(w, uint8_t(s1), uint8_t(s2)), mixOver(a, s1, s2)) << where;
             }
         }
     }

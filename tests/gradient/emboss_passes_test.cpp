@@ -143,7 +143,8 @@ TEST(EmbossPasses, SameBytesOnOneThreadAndOnMany) {
             test::referenceEmboss(refInput, refWork, w, h, b, d, test::VisitOrder{});
             EXPECT_EQ(single.first, refInput) << "b=" << b << " d=" << d;
             EXPECT_EQ(single.second, refWork) << "b=" << b << " d=" << d;
-            for (int threads : {2, 3, 8}) EXPECT_EQ(run(threads), single) << threads << " threads, b=" << b << " d=" << d;
+            for (int threads : {2, 3, 8})
+                EXPECT_EQ(run(threads), single) << threads << " threads, b=" << b << " d=" << d;
         }
     }
 }
