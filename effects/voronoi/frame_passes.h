@@ -12,7 +12,8 @@ namespace zor::voronoi {
 // Sets every byte of the image to 0.
 void clearImage(const ImageView& image);
 
-// mixFxAmount(dst, src1, src2, ...) over the whole frame, one row per call in a parallel loop.
+// The bytes of mixFxAmount(dst, src1, src2, width, height, bpp, amount, keepAlpha) for the whole
+// frame, rows split across threads; dst may be src1. Pixel sizes other than 3 and 4 touch nothing.
 void mixFrameRows(const ImageView& dst, const ImageView& src1, const ImageView& src2, uint32_t amount,
                   bool keepAlpha);
 
