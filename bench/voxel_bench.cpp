@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 #include <omp.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -112,10 +113,14 @@ void frameArgs(benchmark::internal::Benchmark* b) {
             for (int threads : {1, 0}) b->Args({bpp, height, threads});
 }
 
-BENCHMARK(Memcpy)->Arg(4)->Arg(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(ProcessFrame)->Apply(frameArgs)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(Mix)->Arg(4)->Arg(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(ExtrudeColumns)->Apply(frameArgs)->UseRealTime()->Unit(benchmark::kMillisecond);
+// On a shared machine the fastest repetition is the least disturbed one; report it beside the
+// median (run with --benchmark_repetitions=N).
+double fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+
+BENCHMARK(Memcpy)->Arg(4)->Arg(3)->ComputeStatistics("min", fastest)->Unit(benchmark::kMillisecond);
+BENCHMARK(ProcessFrame)->Apply(frameArgs)->UseRealTime()->ComputeStatistics("min", fastest)->Unit(benchmark::kMillisecond);
+BENCHMARK(Mix)->Arg(4)->Arg(3)->ComputeStatistics("min", fastest)->Unit(benchmark::kMillisecond);
+BENCHMARK(ExtrudeColumns)->Apply(frameArgs)->UseRealTime()->ComputeStatistics("min", fastest)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
