@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/dispatch.h"
+#include "host/mix.h"
 
 namespace zor {
 namespace {
@@ -55,6 +56,18 @@ void BM_Entry(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(f.bytes));
 }
 
+// The FX Amount mix alone at an intermediate amount, on the calling thread's team.
+void BM_Mix(benchmark::State& state) {
+    Frame f(state);
+    std::vector<uint8_t> effect(f.bytes, 200);
+    const uint32_t b = f.depth == 2 ? 4 : 3;
+    for (auto _ : state) {
+        mixFxAmount(f.output.data(), f.input.data(), effect.data(), f.width, f.height, b, 128, false);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(f.bytes));
+}
+
 void sizes(benchmark::internal::Benchmark* b) {
     for (int depth : {1, 2}) {
         b->Args({640, 480, depth});
@@ -64,6 +77,7 @@ void sizes(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(BM_Memcpy)->Apply(sizes);
+BENCHMARK(BM_Mix)->Apply(sizes)->UseRealTime();
 BENCHMARK(BM_Entry<kProcessFrame>)->Name("BM_ProcessFrame")->Apply(sizes);
 BENCHMARK(BM_Entry<kProcessFrameCopy>)->Name("BM_ProcessFrameCopy")->Apply(sizes);
 

@@ -4,23 +4,52 @@
 #include <cstring>
 
 namespace zor {
+namespace {
 
-void mixFxAmount(uint8_t* dst, const uint8_t* src1, const uint8_t* src2, uint32_t width,
-                 uint32_t height, uint32_t bytesPerPixel, uint32_t amount, bool keepAlpha) {
+// One row of the plus form on 4-byte pixels; byte 3 takes the input's alpha or 255.
+void mixRowPlus(uint8_t* __restrict dst, const uint8_t* __restrict src1, const uint8_t* __restrict src2,
+                size_t bytes, uint32_t a, bool keepAlpha) {
+    for (size_t i = 0; i < bytes; ++i) dst[i] = mixPlus(a, src1[i], src2[i]);
+    for (size_t i = 3; i < bytes; i += 4) dst[i] = keepAlpha ? src1[i] : 255;
+}
+
+// One row of the over form on 3-byte pixels.
+void mixRowOver(uint8_t* __restrict dst, const uint8_t* __restrict src1, const uint8_t* __restrict src2,
+                size_t bytes, uint32_t a) {
+    for (size_t i = 0; i < bytes; ++i) dst[i] = mixOver(a, src1[i], src2[i]);
+}
+
+}  // namespace
+
+void mixFxAmount(uint8_t* dst, const uint8_t* src1, const uint8_t* src2, uint32_t width, uint32_t height,
+                 uint32_t bytesPerPixel, uint32_t amount, bool keepAlpha) {
     if (bytesPerPixel != 3 && bytesPerPixel != 4) return;
-    if (amount > 255) amount = 255;
-    const size_t n = size_t(width) * height * bytesPerPixel;
-    if (dst != src1) std::memmove(dst, src1, n);
     if (width < 1 || height < 1) return;
-    if (bytesPerPixel == 4) {
-        for (size_t i = 0; i < n; i += 4) {
-            dst[i] = mixPlus(amount, src1[i], src2[i]);
-            dst[i + 1] = mixPlus(amount, src1[i + 1], src2[i + 1]);
-            dst[i + 2] = mixPlus(amount, src1[i + 2], src2[i + 2]);
-            if (!keepAlpha) dst[i + 3] = 255;
+    if (amount > 255) amount = 255;
+    const size_t rowBytes = size_t(width) * bytesPerPixel;
+    // Rows are independent, so bands of rows go to the threads; every byte is the same whoever
+    // computes it. A row mixed in place reads each byte before it writes it, so a dst that is src1
+    // takes a private copy of the row first.
+    const long rows = long(height);
+#pragma omp parallel for schedule(static) if (rowBytes * height >= (size_t(1) << 16))
+    for (long y = 0; y < rows; ++y) {
+        const size_t offset = size_t(y) * rowBytes;
+        const uint8_t* in = src1 + offset;
+        uint8_t* out = dst + offset;
+        if (out == in) {
+            // Only a caller that mixes in place gets here; none of the effects does.
+            uint8_t copy[4096];
+            for (size_t start = 0; start < rowBytes; start += sizeof copy) {
+                const size_t n = rowBytes - start < sizeof copy ? rowBytes - start : sizeof copy;
+                std::memcpy(copy, in + start, n);
+                if (bytesPerPixel == 4) mixRowPlus(out + start, copy, src2 + offset + start, n, amount, keepAlpha);
+                else mixRowOver(out + start, copy, src2 + offset + start, n, amount);
+            }
+        } else if (bytesPerPixel == 4) {
+            mixRowPlus(out, in, src2 + offset, rowBytes, amount, keepAlpha);
+        } else {
+            mixRowOver(out, in, src2 + offset, rowBytes, amount);
         }
-    } else {
-        for (size_t i = 0; i < n; ++i) dst[i] = mixOver(amount, src1[i], src2[i]);
     }
 }
 
