@@ -45,6 +45,21 @@ void BM_Memcpy(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(f.bytes));
 }
 
+// The three frame copies that code 3 makes around any effect (the frame into input and output
+// slot 0, output slot 0 back into the frame): the floor under BM_ProcessFrame.
+void BM_FrameCopiesOfCode3(benchmark::State& state) {
+    Frame f(state);
+    std::vector<uint8_t> in(f.bytes), out(f.bytes);
+    for (auto _ : state) {
+        std::memcpy(in.data(), f.input.data(), f.bytes);
+        std::memcpy(out.data(), f.input.data(), f.bytes);
+        std::memcpy(f.input.data(), out.data(), f.bytes);
+        benchmark::DoNotOptimize(f.input.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(f.bytes));
+}
+
 void setParameter(void* obj, uint32_t index, float value) {
     ParamSetRecord record{};
     record.nIndex = index;
@@ -104,6 +119,7 @@ void frameSizesAndThreads(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(BM_Memcpy)->Apply(frameSizes);
+BENCHMARK(BM_FrameCopiesOfCode3)->Apply(frameSizes);
 BENCHMARK(BM_ProcessFrame)->Apply(frameSizesAndThreads)->UseRealTime();
 BENCHMARK(BM_RenderEmboss)->Apply(frameSizesAndThreads)->UseRealTime();
 
