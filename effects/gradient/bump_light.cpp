@@ -2,6 +2,8 @@
 
 #include "effects/gradient/light_params.h"
 #include "effects/gradient/luma_plane.h"
+#include "effects/gradient/parallel_rows.h"
+#include "effects/gradient/shade_tables.h"
 
 namespace zor::gradient {
 
@@ -16,8 +18,8 @@ LightFactors bumpLightFactors(std::span<const float> params, uint32_t nOrientati
     return factors;
 }
 
-// Every pixel depends only on the plane and its own input bytes, so the rows run in parallel with
-// the same bytes as a single pass.
+// Every pixel depends only on the plane and its own input bytes, so the plane and the rows are
+// filled by parallel loops with the same bytes as a single pass on the calling thread.
 bool renderBumpLight(LightingState& state, const FrameContext& ctx) {
     const uint32_t b = ctx.input.nBytesPerPixel;
     if (b != 3 && b != 4) return false;
@@ -26,9 +28,15 @@ bool renderBumpLight(LightingState& state, const FrameContext& ctx) {
     const uint32_t width = ctx.format.nWidth;
     const uint32_t height = ctx.format.nHeight;
     if (width < 1 || height < 1) return true;
-    const LightPlanes planes{state.pLumaPlane.get(), state.pLightTable.get()};
+    fillShadedTable(state.shadeTables, factors, worthForking(width, height));
+    LightLookup lookup;
+    lookup.pLumaPlane = state.pLumaPlane.get();
+    lookup.pLightTable = state.pLightTable.get();
+    lookup.nLightX = factors.nLightX;
+    lookup.nLightY = factors.nLightY;
+    lookup.pShaded = state.shadeTables.pShaded.get();
     runRowLoop(b == 4 ? RowLoop::kKeepAlpha : RowLoop::kRgb24, ctx.input.pPixels, ctx.output.pPixels, width, height,
-               planes, factors);
+               lookup);
     return true;
 }
 

@@ -1,9 +1,36 @@
 #include "effects/gradient/edge_light.h"
 
+#include <omp.h>
+
 #include "effects/gradient/luma_plane.h"
+#include "effects/gradient/parallel_rows.h"
+#include "effects/gradient/shade_tables.h"
 #include "host/mix.h"
 
 namespace zor::gradient {
+
+namespace {
+
+// The FX Amount mix of a frame without a row loop, on blocks of rows: every output byte depends on
+// the same byte of the input and of the work image only, so the blocks give the bytes of one pass.
+void mixInRowBlocks(const FrameContext& ctx, uint32_t amount, bool keepAlpha) {
+    const uint32_t width = ctx.format.nWidth;
+    const uint32_t height = ctx.format.nHeight;
+    const size_t rowBytes = ctx.input.rowBytes();
+    const bool fork = worthForking(width, height);
+#pragma omp parallel if (fork)
+    {
+        const uint32_t threads = uint32_t(omp_get_num_threads());
+        const uint32_t thread = uint32_t(omp_get_thread_num());
+        const uint32_t first = uint32_t(uint64_t(height) * thread / threads);
+        const uint32_t last = uint32_t(uint64_t(height) * (thread + 1) / threads);
+        const size_t offset = size_t(first) * rowBytes;
+        mixFxAmount(ctx.output.pPixels + offset, ctx.input.pPixels + offset, ctx.work.pPixels + offset, width,
+                    last - first, ctx.input.nBytesPerPixel, amount, keepAlpha);
+    }
+}
+
+}  // namespace
 
 RowLoop chooseRowLoop(uint32_t bytesPerPixel, int32_t alphaIndex, bool delaySwitch) {
     if (bytesPerPixel == 3) return RowLoop::kRgb24;
@@ -13,19 +40,38 @@ RowLoop chooseRowLoop(uint32_t bytesPerPixel, int32_t alphaIndex, bool delaySwit
     return delaySwitch ? RowLoop::kNone : RowLoop::kOpaque;
 }
 
+// The mix is folded into the row loop: its output byte depends only on the input byte and the
+// shaded byte at the same place, so the loop writes it from a table in the same pass.
 void renderEdgeLight(LightingState& state, const FrameContext& ctx, const EdgeLightFrame& frame) {
     const uint32_t b = ctx.input.nBytesPerPixel;
     const uint32_t width = ctx.format.nWidth;
     const uint32_t height = ctx.format.nHeight;
-    const bool hasPixels = width >= 1 && height >= 1 && (b == 3 || b == 4);
-    if (hasPixels) {
-        fillLumaPlane(state.pLumaPlane.get(), ctx.input);
-        const LightPlanes planes{state.pLumaPlane.get(), state.pLightTable.get()};
-        runRowLoop(chooseRowLoop(b, frame.alphaIndex, frame.delaySwitch), ctx.input.pPixels, ctx.work.pPixels, width,
-                   height, planes, frame.light);
+    const uint32_t amount = uint32_t(frame.amount);
+    const bool keepAlpha = frame.alphaIndex < 2;
+    if (width < 1 || height < 1 || (b != 3 && b != 4)) {
+        mixFxAmount(ctx.output.pPixels, ctx.input.pPixels, ctx.work.pPixels, width, height, b, amount, keepAlpha);
+        return;
     }
-    mixFxAmount(ctx.output.pPixels, ctx.input.pPixels, ctx.work.pPixels, width, height, b, uint32_t(frame.amount),
-                frame.alphaIndex < 2);
+    fillLumaPlane(state.pLumaPlane.get(), ctx.input);
+    const RowLoop loop = chooseRowLoop(b, frame.alphaIndex, frame.delaySwitch);
+    if (loop == RowLoop::kNone) {
+        mixInRowBlocks(ctx, amount, keepAlpha);
+        return;
+    }
+    ShadeTables& tables = state.shadeTables;
+    const bool fork = worthForking(width, height);
+    fillShadedTable(tables, frame.light, fork);
+    fillMixedTable(tables, amount, b, fork);
+    LightLookup lookup;
+    lookup.pLumaPlane = state.pLumaPlane.get();
+    lookup.pLightTable = state.pLightTable.get();
+    lookup.nLightX = frame.light.nLightX;
+    lookup.nLightY = frame.light.nLightY;
+    lookup.pShaded = tables.pShaded.get();
+    lookup.pMixed = tables.pMixed.get();
+    lookup.pOutput = ctx.output.pPixels;
+    lookup.keepAlpha = keepAlpha;
+    runRowLoop(loop, ctx.input.pPixels, ctx.work.pPixels, width, height, lookup);
 }
 
 }  // namespace zor::gradient

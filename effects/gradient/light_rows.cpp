@@ -1,7 +1,7 @@
 #include "effects/gradient/light_rows.h"
 
 #include "effects/gradient/gradient_index.h"
-#include "effects/gradient/shade.h"
+#include "effects/gradient/parallel_rows.h"
 
 namespace zor::gradient {
 
@@ -12,66 +12,88 @@ enum class ByteThree { kNone, kCopied, kShaded, kOpaque };
 // The gradient lookup of gradientIndex, with the neighbours fetched row by row: the row above (the
 // last row for row 0) and a running left value that starts at the pixel before the row in the
 // flat plane (the end of row 0 for pixel 0).
-template <size_t kBytes, ByteThree kByteThree>
-void lightRows(const uint8_t* input, uint8_t* out, uint32_t nWidth, uint32_t nHeight, const LightPlanes& planes,
-               const LightFactors& f) {
+template <size_t kBytes, ByteThree kByteThree, bool kMix>
+void lightRows(const uint8_t* input, uint8_t* work, uint32_t nWidth, uint32_t nHeight, const LightLookup& lookup) {
     if (nWidth < 1 || nHeight < 1) return;
     const size_t width = nWidth;
     const int64_t height = nHeight;
-    const int32_t* plane = planes.pLumaPlane;
-    const int32_t* table = planes.pLightTable;
-    const int32_t* lightByValue = f.aLightByValue.data();
-    const int32_t lightX = f.nLightX, lightY = f.nLightY, base = f.base, fade = f.fade;
-#pragma omp parallel for schedule(static)
+    const int32_t* plane = lookup.pLumaPlane;
+    const int32_t* table = lookup.pLightTable;
+    const uint8_t* shadedTable = lookup.pShaded;
+    const uint8_t* mixedTable = lookup.pMixed;
+    const int32_t lightX = lookup.nLightX, lightY = lookup.nLightY;
+    const uint8_t alphaOut = lookup.keepAlpha ? 0 : 255;
+    const bool fork = worthForking(width, nHeight);
+#pragma omp parallel for schedule(static) if (fork)
     for (int64_t y = 0; y < height; ++y) {
         const int32_t* row = plane + size_t(y) * width;
         const int32_t* above = y > 0 ? row - width : plane + size_t(height - 1) * width;
         int32_t left = y > 0 ? row[-1] : row[width - 1];
-        const uint8_t* src = input + size_t(y) * width * kBytes;
-        uint8_t* dst = out + size_t(y) * width * kBytes;
+        const size_t offset = size_t(y) * width * kBytes;
+        const uint8_t* src = input + offset;
+        uint8_t* dst = work + offset;
+        uint8_t* out = kMix ? lookup.pOutput + offset : nullptr;
         for (size_t x = 0; x < width; ++x, src += kBytes, dst += kBytes) {
             const int32_t c = row[x];
-            const int32_t light = lightByValue[table[tableIndex(c, above[x], left, lightX, lightY)]];
+            const size_t value = size_t(table[tableIndex(c, above[x], left, lightX, lightY)]) << 8;
             left = c;
-            dst[0] = shadeChannel(src[0], base, light, fade);
-            dst[1] = shadeChannel(src[1], base, light, fade);
-            dst[2] = shadeChannel(src[2], base, light, fade);
-            if constexpr (kByteThree == ByteThree::kCopied) dst[3] = src[3];
-            if constexpr (kByteThree == ByteThree::kShaded) dst[3] = shadeChannel(src[3], base, light, fade);
+            const uint8_t* shaded = shadedTable + value;
+            const uint8_t s0 = src[0], s1 = src[1], s2 = src[2];
+            uint8_t s3 = 0;
+            if constexpr (kBytes == 4) s3 = src[3];
+            dst[0] = shaded[s0];
+            dst[1] = shaded[s1];
+            dst[2] = shaded[s2];
+            if constexpr (kByteThree == ByteThree::kCopied) dst[3] = s3;
+            if constexpr (kByteThree == ByteThree::kShaded) dst[3] = shaded[s3];
             if constexpr (kByteThree == ByteThree::kOpaque) dst[3] = 255;
+            if constexpr (kMix) {
+                const uint8_t* mixed = mixedTable + value;
+                out[0] = mixed[s0];
+                out[1] = mixed[s1];
+                out[2] = mixed[s2];
+                if constexpr (kBytes == 4) out[3] = s3 | alphaOut;
+                out += kBytes;
+            }
         }
+    }
+}
+
+template <size_t kBytes, ByteThree kByteThree>
+void lightRowsMixedOrNot(const uint8_t* input, uint8_t* work, uint32_t nWidth, uint32_t nHeight,
+                         const LightLookup& lookup) {
+    if (lookup.pMixed != nullptr) {
+        lightRows<kBytes, kByteThree, true>(input, work, nWidth, nHeight, lookup);
+    } else {
+        lightRows<kBytes, kByteThree, false>(input, work, nWidth, nHeight, lookup);
     }
 }
 
 }  // namespace
 
-void lightRowsKeepAlpha(const uint8_t* input, uint8_t* out, uint32_t nWidth, uint32_t nHeight,
-                        const LightPlanes& planes, const LightFactors& factors) {
-    lightRows<4, ByteThree::kCopied>(input, out, nWidth, nHeight, planes, factors);
+void lightRowsKeepAlpha(const uint8_t* input, uint8_t* work, uint32_t nWidth, uint32_t nHeight, const LightLookup& lookup) {
+    lightRowsMixedOrNot<4, ByteThree::kCopied>(input, work, nWidth, nHeight, lookup);
 }
 
-void lightRowsAllBytes(const uint8_t* input, uint8_t* out, uint32_t nWidth, uint32_t nHeight,
-                       const LightPlanes& planes, const LightFactors& factors) {
-    lightRows<4, ByteThree::kShaded>(input, out, nWidth, nHeight, planes, factors);
+void lightRowsAllBytes(const uint8_t* input, uint8_t* work, uint32_t nWidth, uint32_t nHeight, const LightLookup& lookup) {
+    lightRowsMixedOrNot<4, ByteThree::kShaded>(input, work, nWidth, nHeight, lookup);
 }
 
-void lightRowsOpaque(const uint8_t* input, uint8_t* out, uint32_t nWidth, uint32_t nHeight,
-                     const LightPlanes& planes, const LightFactors& factors) {
-    lightRows<4, ByteThree::kOpaque>(input, out, nWidth, nHeight, planes, factors);
+void lightRowsOpaque(const uint8_t* input, uint8_t* work, uint32_t nWidth, uint32_t nHeight, const LightLookup& lookup) {
+    lightRowsMixedOrNot<4, ByteThree::kOpaque>(input, work, nWidth, nHeight, lookup);
 }
 
-void lightRows24(const uint8_t* input, uint8_t* out, uint32_t nWidth, uint32_t nHeight, const LightPlanes& planes,
-                 const LightFactors& factors) {
-    lightRows<3, ByteThree::kNone>(input, out, nWidth, nHeight, planes, factors);
+void lightRows24(const uint8_t* input, uint8_t* work, uint32_t nWidth, uint32_t nHeight, const LightLookup& lookup) {
+    lightRowsMixedOrNot<3, ByteThree::kNone>(input, work, nWidth, nHeight, lookup);
 }
 
-void runRowLoop(RowLoop loop, const uint8_t* input, uint8_t* out, uint32_t nWidth, uint32_t nHeight,
-                const LightPlanes& planes, const LightFactors& factors) {
+void runRowLoop(RowLoop loop, const uint8_t* input, uint8_t* work, uint32_t nWidth, uint32_t nHeight,
+                const LightLookup& lookup) {
     switch (loop) {
-        case RowLoop::kKeepAlpha: lightRowsKeepAlpha(input, out, nWidth, nHeight, planes, factors); break;
-        case RowLoop::kAllBytes: lightRowsAllBytes(input, out, nWidth, nHeight, planes, factors); break;
-        case RowLoop::kOpaque: lightRowsOpaque(input, out, nWidth, nHeight, planes, factors); break;
-        case RowLoop::kRgb24: lightRows24(input, out, nWidth, nHeight, planes, factors); break;
+        case RowLoop::kKeepAlpha: lightRowsKeepAlpha(input, work, nWidth, nHeight, lookup); break;
+        case RowLoop::kAllBytes: lightRowsAllBytes(input, work, nWidth, nHeight, lookup); break;
+        case RowLoop::kOpaque: lightRowsOpaque(input, work, nWidth, nHeight, lookup); break;
+        case RowLoop::kRgb24: lightRows24(input, work, nWidth, nHeight, lookup); break;
         case RowLoop::kNone: break;
     }
 }

@@ -4,6 +4,7 @@ zor_add_effect_library(zor_lighting
   ${CMAKE_CURRENT_LIST_DIR}/lighting_state.cpp
   ${CMAKE_CURRENT_LIST_DIR}/luma_plane.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sine_ring.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/shade_tables.cpp
   ${CMAKE_CURRENT_LIST_DIR}/light_rows.cpp
   ${CMAKE_CURRENT_LIST_DIR}/edge_light.cpp
   ${CMAKE_CURRENT_LIST_DIR}/rim_lights1.cpp

@@ -8,11 +8,13 @@ void setupLighting(LightingState& state, const FrameFormat& format, LightTableSh
     state.pLightTable.reset(new int32_t[kLightTableSize]);
     state.pLumaPlane.reset(new int32_t[size_t(format.nWidth) * format.nHeight]);
     buildLightTable(state.pLightTable.get(), shape);
+    setupShadeTables(state.shadeTables, state.pLightTable.get());
 }
 
 void releaseLighting(LightingState& state) {
     state.pLumaPlane.reset();
     state.pLightTable.reset();
+    state.shadeTables = ShadeTables{};
 }
 
 }  // namespace zor::gradient

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "effects/gradient/parallel_rows.h"
 #include "effects/luma.h"
 
 namespace zor::gradient {
@@ -14,7 +15,8 @@ void fillPlane(int32_t* plane, const ImageView& input, Luminance luminance) {
     const int64_t height = input.nHeight;
     const size_t width = input.nWidth;
     const size_t b = input.nBytesPerPixel;
-#pragma omp parallel for schedule(static)
+    const bool fork = worthForking(width, input.nHeight);
+#pragma omp parallel for schedule(static) if (fork)
     for (int64_t y = 0; y < height; ++y) {
         const uint8_t* pixel = input.row(uint32_t(y));
         int32_t* out = plane + size_t(y) * width;

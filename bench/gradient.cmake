@@ -1,0 +1,1 @@
+zor_add_bench(gradient_bench SOURCES gradient_bench.cpp LIBRARIES zor_lighting)

@@ -1,0 +1,45 @@
+#include "effects/gradient/shade_tables.h"
+
+#include <algorithm>
+
+#include "effects/gradient/light_table.h"
+#include "effects/gradient/shade.h"
+#include "host/mix.h"
+
+namespace zor::gradient {
+
+void setupShadeTables(ShadeTables& tables, const int32_t* lightTable) {
+    tables.aValues.assign(lightTable, lightTable + kLightTableSize);
+    std::sort(tables.aValues.begin(), tables.aValues.end());
+    tables.aValues.erase(std::unique(tables.aValues.begin(), tables.aValues.end()), tables.aValues.end());
+    const size_t rows = size_t(tables.aValues.back()) + 1;
+    tables.pShaded.reset(new uint8_t[rows * 256]);
+    tables.pMixed.reset(new uint8_t[rows * 256]);
+}
+
+void fillShadedTable(ShadeTables& tables, const LightFactors& factors, bool split) {
+    const int64_t count = int64_t(tables.aValues.size());
+    const bool fork = split && count > 64;
+#pragma omp parallel for schedule(static) if (fork)
+    for (int64_t i = 0; i < count; ++i) {
+        const int32_t value = tables.aValues[size_t(i)];
+        const int32_t light = factors.aLightByValue[size_t(value)];
+        uint8_t* row = tables.pShaded.get() + (size_t(value) << 8);
+        for (int32_t c = 0; c < 256; ++c) row[c] = shadeChannel(c, factors.base, light, factors.fade);
+    }
+}
+
+void fillMixedTable(ShadeTables& tables, uint32_t amount, uint32_t bytesPerPixel, bool split) {
+    const int64_t count = int64_t(tables.aValues.size());
+    const bool plus = bytesPerPixel == 4;
+    const bool fork = split && count > 64;
+#pragma omp parallel for schedule(static) if (fork)
+    for (int64_t i = 0; i < count; ++i) {
+        const size_t offset = size_t(tables.aValues[size_t(i)]) << 8;
+        const uint8_t* shaded = tables.pShaded.get() + offset;
+        uint8_t* row = tables.pMixed.get() + offset;
+        for (uint32_t c = 0; c < 256; ++c) row[c] = plus ? mixPlus(amount, c, shaded[c]) : mixOver(amount, c, shaded[c]);
+    }
+}
+
+}  // namespace zor::gradient
