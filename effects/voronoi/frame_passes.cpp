@@ -11,6 +11,13 @@ namespace {
 // calling thread, computing the same bytes.
 constexpr size_t kParallelBytes = size_t(1) << 16;
 
+// mixPlus in 16-bit lanes: the sum (255 - a) * s1 + a * s2 + 127 stays below 65153, and for every
+// v up to 65534, v / 255 = (v + 1 + (v >> 8)) >> 8. Twice the lanes of the 32-bit form per vector.
+inline uint8_t mixPlus16(uint16_t inverse, uint16_t amount, uint8_t s1, uint8_t s2) {
+    const uint16_t v = static_cast<uint16_t>(inverse * s1 + amount * s2 + 127);
+    return static_cast<uint8_t>((v + 1 + (v >> 8)) >> 8);
+}
+
 }  // namespace
 
 void clearImage(const ImageView& image) {
@@ -44,7 +51,9 @@ void mixRow(uint8_t* dst, const uint8_t* src1, const uint8_t* src2, uint32_t wid
         return;
     }
     // Separate buffers: one flat pass over every byte (it vectorises), then the alpha bytes.
-    for (size_t i = 0; i < bytes; ++i) dst[i] = mixPlus(amount, src1[i], src2[i]);
+    const uint16_t inverse = static_cast<uint16_t>(255 - amount);
+    const uint16_t forward = static_cast<uint16_t>(amount);
+    for (size_t i = 0; i < bytes; ++i) dst[i] = mixPlus16(inverse, forward, src1[i], src2[i]);
     for (size_t i = 3; i < bytes; i += 4) dst[i] = keepAlpha ? src1[i] : uint8_t(255);
 }
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
-#include "effects/voronoi/frame_passes.h"
 #include "effects/voronoi/glow_dots.h"
 #include "effects/voronoi/param_guard.h"
 
@@ -37,7 +37,8 @@ void renderTessela1(Tessela1State& state, const FrameContext& ctx) {
     float p[kT1ParamCount];
     readParams(ctx.params, p);
     const ImageView& out = ctx.output;
-    clearImage(out);
+    // The whole body runs on the calling thread; only the builder forks its own loops.
+    if (out.byteCount() > 0) std::memset(out.pPixels, 0, out.byteCount());
 
     ParticleCloud& cloud = state.cloud;
     const float direction = p[kT1DrawSwitch] < 0.5f ? -1.0f : 1.0f;

@@ -45,6 +45,24 @@ TEST(FramePasses, MixMatchesTheFrameworkMixForEverySetting) {
     omp_set_num_threads(threads);
 }
 
+TEST(FramePasses, FourByteMixIsExactForEveryAmountAndByte) {
+    // One row per amount: every pair of bytes, mixed into a separate buffer and in place.
+    const uint32_t w = 256 * 256 / 4;
+    std::vector<uint8_t> s1(size_t(w) * 4), s2(s1.size()), out(s1.size());
+    for (size_t i = 0; i < s1.size(); ++i) {
+        s1[i] = uint8_t(i >> 8);
+        s2[i] = uint8_t(i);
+    }
+    for (uint32_t amount = 0; amount < 256; ++amount) {
+        mixFrameRows(ImageView{out.data(), w, 1, 4}, ImageView{s1.data(), w, 1, 4}, ImageView{s2.data(), w, 1, 4},
+                     amount, false);
+        for (size_t i = 0; i < s1.size(); ++i) {
+            if (i % 4 == 3) continue;
+            ASSERT_EQ(out[i], mixPlus(amount, s1[i], s2[i])) << amount << " " << int(s1[i]) << " " << int(s2[i]);
+        }
+    }
+}
+
 TEST(FramePasses, ClearZeroesEveryByte) {
     auto bytes = noise(19 * 7 * 3, 5);
     clearImage(ImageView{bytes.data(), 19, 7, 3});
