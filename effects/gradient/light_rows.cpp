@@ -1,5 +1,8 @@
 #include "effects/gradient/light_rows.h"
 
+#include <bit>
+#include <cstring>
+
 #include "effects/gradient/gradient_index.h"
 #include "effects/gradient/parallel_rows.h"
 
@@ -8,6 +11,9 @@ namespace zor::gradient {
 namespace {
 
 enum class ByteThree { kNone, kCopied, kShaded, kOpaque };
+
+// A 4-byte pixel read as one little-endian word has byte 0 in its low bits.
+constexpr bool kWordPixels = std::endian::native == std::endian::little;
 
 // The gradient lookup of gradientIndex, with the neighbours fetched row by row: the row above (the
 // last row for row 0) and a running left value that starts at the pixel before the row in the
@@ -22,7 +28,7 @@ void lightRows(const uint8_t* input, uint8_t* work, uint32_t nWidth, uint32_t nH
     const uint8_t* shadedTable = lookup.pShaded;
     const uint8_t* mixedTable = lookup.pMixed;
     const int32_t lightX = lookup.nLightX, lightY = lookup.nLightY;
-    const uint8_t alphaOut = lookup.keepAlpha ? 0 : 255;
+    const uint32_t alphaOut = lookup.keepAlpha ? 0 : 255;
     const bool fork = worthForking(width, nHeight);
 #pragma omp parallel for schedule(static) if (fork)
     for (int64_t y = 0; y < height; ++y) {
@@ -38,22 +44,41 @@ void lightRows(const uint8_t* input, uint8_t* work, uint32_t nWidth, uint32_t nH
             const size_t value = size_t(table[tableIndex(c, above[x], left, lightX, lightY)]) << 8;
             left = c;
             const uint8_t* shaded = shadedTable + value;
-            const uint8_t s0 = src[0], s1 = src[1], s2 = src[2];
-            uint8_t s3 = 0;
-            if constexpr (kBytes == 4) s3 = src[3];
-            dst[0] = shaded[s0];
-            dst[1] = shaded[s1];
-            dst[2] = shaded[s2];
-            if constexpr (kByteThree == ByteThree::kCopied) dst[3] = s3;
-            if constexpr (kByteThree == ByteThree::kShaded) dst[3] = shaded[s3];
-            if constexpr (kByteThree == ByteThree::kOpaque) dst[3] = 255;
-            if constexpr (kMix) {
-                const uint8_t* mixed = mixedTable + value;
-                out[0] = mixed[s0];
-                out[1] = mixed[s1];
-                out[2] = mixed[s2];
-                if constexpr (kBytes == 4) out[3] = s3 | alphaOut;
-                out += kBytes;
+            if constexpr (kBytes == 4 && kWordPixels) {
+                // One load and one store per pixel instead of four of each.
+                uint32_t pixel;
+                std::memcpy(&pixel, src, 4);
+                const uint32_t s0 = pixel & 0xFF, s1 = (pixel >> 8) & 0xFF, s2 = (pixel >> 16) & 0xFF, s3 = pixel >> 24;
+                uint32_t lit = uint32_t(shaded[s0]) | uint32_t(shaded[s1]) << 8 | uint32_t(shaded[s2]) << 16;
+                if constexpr (kByteThree == ByteThree::kCopied) lit |= s3 << 24;
+                if constexpr (kByteThree == ByteThree::kShaded) lit |= uint32_t(shaded[s3]) << 24;
+                if constexpr (kByteThree == ByteThree::kOpaque) lit |= 0xFF000000u;
+                std::memcpy(dst, &lit, 4);
+                if constexpr (kMix) {
+                    const uint8_t* mixed = mixedTable + value;
+                    const uint32_t mix = uint32_t(mixed[s0]) | uint32_t(mixed[s1]) << 8 | uint32_t(mixed[s2]) << 16 |
+                                         (s3 | alphaOut) << 24;
+                    std::memcpy(out, &mix, 4);
+                    out += 4;
+                }
+            } else {
+                const uint8_t s0 = src[0], s1 = src[1], s2 = src[2];
+                uint8_t s3 = 0;
+                if constexpr (kBytes == 4) s3 = src[3];
+                dst[0] = shaded[s0];
+                dst[1] = shaded[s1];
+                dst[2] = shaded[s2];
+                if constexpr (kByteThree == ByteThree::kCopied) dst[3] = s3;
+                if constexpr (kByteThree == ByteThree::kShaded) dst[3] = shaded[s3];
+                if constexpr (kByteThree == ByteThree::kOpaque) dst[3] = 255;
+                if constexpr (kMix) {
+                    const uint8_t* mixed = mixedTable + value;
+                    out[0] = mixed[s0];
+                    out[1] = mixed[s1];
+                    out[2] = mixed[s2];
+                    if constexpr (kBytes == 4) out[3] = uint8_t(s3 | alphaOut);
+                    out += kBytes;
+                }
             }
         }
     }

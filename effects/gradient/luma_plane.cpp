@@ -2,6 +2,10 @@
 
 #include <cstddef>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "effects/gradient/parallel_rows.h"
 #include "effects/luma.h"
 
@@ -9,29 +13,69 @@ namespace zor::gradient {
 
 namespace {
 
+inline int32_t halfSum(const uint8_t* pixel) { return (int32_t(pixel[0]) + pixel[1] + pixel[2]) >> 1; }
+
+#if defined(__SSE2__)
+// Four 4-byte pixels per step. Each byte is widened to 16 bits and multiplied by a 16-bit factor
+// keeping the high half: with the factor 4 x weight, (c x 4w) >> 16 is exactly (c x w) >> 14, each
+// product shifted on its own as computeLuma does. The half-sum multiplies by 1 and keeps the low
+// half. Then the three terms of each pixel are added (byte 3 has factor 0).
+template <bool kHalfSum>
+size_t fillRowOfWords(const uint8_t* src, int32_t* out, size_t width) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i ones = _mm_set1_epi16(1);
+    const __m128i weights = kHalfSum ? _mm_setr_epi16(1, 1, 1, 0, 1, 1, 1, 0)
+                                     : _mm_setr_epi16(4 * 4899, int16_t(4 * 9617), 4 * 1869, 0, 4 * 4899,
+                                                      int16_t(4 * 9617), 4 * 1869, 0);
+    size_t x = 0;
+    for (; x + 4 <= width; x += 4) {
+        const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 4 * x));
+        __m128i low = _mm_unpacklo_epi8(pixels, zero);   // pixels 0 and 1, one byte per 16-bit lane
+        __m128i high = _mm_unpackhi_epi8(pixels, zero);  // pixels 2 and 3
+        if constexpr (kHalfSum) {
+            low = _mm_mullo_epi16(low, weights);
+            high = _mm_mullo_epi16(high, weights);
+        } else {
+            low = _mm_mulhi_epu16(low, weights);
+            high = _mm_mulhi_epu16(high, weights);
+        }
+        // Pairs of lanes added: (t0 + t1, t2 + 0) for each pixel, as 32-bit lanes.
+        const __m128 pairsLow = _mm_castsi128_ps(_mm_madd_epi16(low, ones));
+        const __m128 pairsHigh = _mm_castsi128_ps(_mm_madd_epi16(high, ones));
+        const __m128i first = _mm_castps_si128(_mm_shuffle_ps(pairsLow, pairsHigh, _MM_SHUFFLE(2, 0, 2, 0)));
+        const __m128i second = _mm_castps_si128(_mm_shuffle_ps(pairsLow, pairsHigh, _MM_SHUFFLE(3, 1, 3, 1)));
+        __m128i sum = _mm_add_epi32(first, second);
+        if constexpr (kHalfSum) sum = _mm_srli_epi32(sum, 1);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), sum);
+    }
+    return x;
+}
+#endif
+
 // Every value depends on its own pixel only, so rows may be filled by any thread in any order.
-template <class Luminance>
-void fillPlane(int32_t* plane, const ImageView& input, Luminance luminance) {
+template <bool kHalfSum>
+void fillPlane(int32_t* plane, const ImageView& input) {
     const int64_t height = input.nHeight;
     const size_t width = input.nWidth;
     const size_t b = input.nBytesPerPixel;
     const bool fork = worthForking(width, input.nHeight);
 #pragma omp parallel for schedule(static) if (fork)
     for (int64_t y = 0; y < height; ++y) {
-        const uint8_t* pixel = input.row(uint32_t(y));
+        const uint8_t* src = input.row(uint32_t(y));
         int32_t* out = plane + size_t(y) * width;
-        for (size_t x = 0; x < width; ++x, pixel += b) out[x] = luminance(pixel);
+        size_t x = 0;
+#if defined(__SSE2__)
+        if (b == 4) x = fillRowOfWords<kHalfSum>(src, out, width);
+#endif
+        for (const uint8_t* pixel = src + x * b; x < width; ++x, pixel += b)
+            out[x] = kHalfSum ? halfSum(pixel) : int32_t(computeLuma(pixel));
     }
 }
 
 }  // namespace
 
-void fillLumaPlane(int32_t* plane, const ImageView& input) {
-    fillPlane(plane, input, [](const uint8_t* pixel) { return int32_t(computeLuma(pixel)); });
-}
+void fillLumaPlane(int32_t* plane, const ImageView& input) { fillPlane<false>(plane, input); }
 
-void fillHalfSumPlane(int32_t* plane, const ImageView& input) {
-    fillPlane(plane, input, [](const uint8_t* pixel) { return (int32_t(pixel[0]) + pixel[1] + pixel[2]) >> 1; });
-}
+void fillHalfSumPlane(int32_t* plane, const ImageView& input) { fillPlane<true>(plane, input); }
 
 }  // namespace zor::gradient

@@ -101,5 +101,28 @@ TEST(LumaPlane, AlphaBytePlaysNoPart) {
     }
 }
 
+// Rows of four pixels at a time take a vector path on some targets: every byte value in every
+// position, with ragged row ends, must give the per-pixel formulas.
+TEST(LumaPlane, EveryByteValueInEveryPositionMatchesThePixelFormulas) {
+    for (uint32_t b : {3u, 4u})
+        for (uint32_t width : {256u, 255u, 254u, 253u}) {
+            const uint32_t height = 4;
+            std::vector<uint8_t> pixels(size_t(width) * height * b);
+            for (uint32_t y = 0; y < height; ++y)
+                for (uint32_t x = 0; x < width; ++x)
+                    for (uint32_t k = 0; k < b; ++k)
+                        pixels[(size_t(y) * width + x) * b + k] = uint8_t(k == y ? x : (x * 97 + k * 51 + y * 13) & 0xFF);
+            const ImageView input{pixels.data(), width, height, b};
+            std::vector<int32_t> luma(size_t(width) * height), halfSum(size_t(width) * height);
+            fillLumaPlane(luma.data(), input);
+            fillHalfSumPlane(halfSum.data(), input);
+            for (size_t p = 0; p < luma.size(); ++p) {
+                const uint8_t* px = &pixels[p * b];
+                ASSERT_EQ(luma[p], ((px[0] * 4899) >> 14) + ((px[1] * 9617) >> 14) + ((px[2] * 1869) >> 14)) << p;
+                ASSERT_EQ(halfSum[p], (px[0] + px[1] + px[2]) >> 1) << p;
+            }
+        }
+}
+
 }  // namespace
 }  // namespace zor::gradient
