@@ -9,14 +9,16 @@ namespace {
 // One row of the plus form on 4-byte pixels; byte 3 takes the input's alpha or 255.
 void mixRowPlus(uint8_t* __restrict dst, const uint8_t* __restrict src1, const uint8_t* __restrict src2,
                 size_t bytes, uint32_t a, bool keepAlpha) {
-    for (size_t i = 0; i < bytes; ++i) dst[i] = mixPlus(a, src1[i], src2[i]);
+    const uint16_t inverse = static_cast<uint16_t>(255 - a), amount = static_cast<uint16_t>(a);
+    for (size_t i = 0; i < bytes; ++i) dst[i] = mixPlus16(inverse, amount, src1[i], src2[i]);
     for (size_t i = 3; i < bytes; i += 4) dst[i] = keepAlpha ? src1[i] : 255;
 }
 
 // One row of the over form on 3-byte pixels.
 void mixRowOver(uint8_t* __restrict dst, const uint8_t* __restrict src1, const uint8_t* __restrict src2,
                 size_t bytes, uint32_t a) {
-    for (size_t i = 0; i < bytes; ++i) dst[i] = mixOver(a, src1[i], src2[i]);
+    const OverFactors f = overFactors(a);
+    for (size_t i = 0; i < bytes; ++i) dst[i] = mixOver16(f, src1[i], src2[i]);
 }
 
 }  // namespace
