@@ -15,9 +15,14 @@ void setupShadeTables(ShadeTables& tables, const int32_t* lightTable) {
     const size_t rows = size_t(tables.aValues.back()) + 1;
     tables.pShaded.reset(new uint8_t[rows * 256]);
     tables.pMixed.reset(new uint8_t[rows * 256]);
+    tables.fShadedValid = false;
+    tables.fMixedValid = false;
 }
 
 void fillShadedTable(ShadeTables& tables, const LightFactors& factors, bool split) {
+    if (tables.fShadedValid && tables.nShadedBase == factors.base && tables.nShadedFade == factors.fade &&
+        tables.aShadedLight == factors.aLightByValue)
+        return;
     const int64_t count = int64_t(tables.aValues.size());
     const bool fork = split && count > 64;
 #pragma omp parallel for schedule(static) if (fork)
@@ -27,9 +32,15 @@ void fillShadedTable(ShadeTables& tables, const LightFactors& factors, bool spli
         uint8_t* row = tables.pShaded.get() + (size_t(value) << 8);
         for (int32_t c = 0; c < 256; ++c) row[c] = shadeChannel(c, factors.base, light, factors.fade);
     }
+    tables.fShadedValid = true;
+    tables.nShadedBase = factors.base;
+    tables.nShadedFade = factors.fade;
+    tables.aShadedLight = factors.aLightByValue;
+    tables.fMixedValid = false;
 }
 
 void fillMixedTable(ShadeTables& tables, uint32_t amount, uint32_t bytesPerPixel, bool split) {
+    if (tables.fMixedValid && tables.nMixedAmount == amount && tables.nMixedBytesPerPixel == bytesPerPixel) return;
     const int64_t count = int64_t(tables.aValues.size());
     const bool plus = bytesPerPixel == 4;
     const bool fork = split && count > 64;
@@ -40,6 +51,9 @@ void fillMixedTable(ShadeTables& tables, uint32_t amount, uint32_t bytesPerPixel
         uint8_t* row = tables.pMixed.get() + offset;
         for (uint32_t c = 0; c < 256; ++c) row[c] = plus ? mixPlus(amount, c, shaded[c]) : mixOver(amount, c, shaded[c]);
     }
+    tables.fMixedValid = true;
+    tables.nMixedAmount = amount;
+    tables.nMixedBytesPerPixel = bytesPerPixel;
 }
 
 }  // namespace zor::gradient

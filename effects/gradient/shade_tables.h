@@ -5,6 +5,7 @@
 // values the light table holds (33 for the stepped ring, 513 for the linear ramp).
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -19,6 +20,16 @@ struct ShadeTables {
     std::vector<int32_t> aValues;         // the distinct values of the light table, ascending
     std::unique_ptr<uint8_t[]> pShaded;   // (value << 8) + c -> shadeChannel(c, base, light(value), fade)
     std::unique_ptr<uint8_t[]> pMixed;    // (value << 8) + c -> mix of c with its shaded byte
+
+    // What the tables hold now: parameters seldom change between frames, and unchanged tables are
+    // not filled again.
+    bool fShadedValid = false;
+    int32_t nShadedBase = 0;
+    int32_t nShadedFade = 0;
+    std::array<int32_t, kLightValueCount> aShadedLight{};
+    bool fMixedValid = false;
+    uint32_t nMixedAmount = 0;
+    uint32_t nMixedBytesPerPixel = 0;
 };
 
 // Finds the values the table holds and allocates room for them; once per instance.

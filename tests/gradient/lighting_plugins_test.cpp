@@ -209,5 +209,30 @@ TEST(LightingPlugins, ThreeByteFramesIgnoreAlphaModeAndDelay) {
     EXPECT_NE(plain.work, std::vector<uint8_t>(input.size(), 0));
 }
 
+// Each frame's shading follows that frame's parameters, whichever one changed since the last frame.
+template <class Plugin>
+void expectEachFrameFollowsItsParameters(const std::vector<std::vector<Setting>>& steps) {
+    for (uint32_t b : {3u, 4u}) {
+        const auto input = noiseFrame(size_t(16) * 12 * b, 11);
+        LightingInstance<Plugin> running(16, 12, b);
+        std::vector<Setting> all;
+        for (const auto& step : steps) {
+            for (const Setting& s : step) running.set(s.index, s.value);
+            all.insert(all.end(), step.begin(), step.end());
+            const auto output = running.render(input);
+            EXPECT_EQ(output, (runFrame<Plugin>(input, 16, 12, b, all, 1).output)) << b << " bytes, step " << all.size();
+        }
+    }
+}
+
+TEST(LightingPlugins, EachFrameFollowsItsParameters) {
+    expectEachFrameFollowsItsParameters<RimLights2>(
+        {{}, {{kAmount, 0.4f}}, {{kFade, 0.7f}}, {{kBase, 0.9f}}, {{kBumpMul, 0.3f}}, {{kLightX, 0.2f}}, {{kAmount, 1.0f}}});
+    expectEachFrameFollowsItsParameters<RimLights1>({{}, {{kRim1Amount, 0.4f}}, {{kFade, 0.3f}}, {{kRim1Amount, 1.0f}}});
+    expectEachFrameFollowsItsParameters<RimLights3>(
+        {{}, {{kPlusMinus, 0.8f}}, {{kBumpMul, 0.1f}}, {{kAmount, 0.6f}}, {{kFade, 0.5f}}, {{kPlusMinus, 0.5f}}});
+    expectEachFrameFollowsItsParameters<Glossy1>({{}, {{kBase, 0.1f}}, {{kBumpMul, 0.9f}}, {{kFade, 0.4f}}});
+}
+
 }  // namespace
 }  // namespace zor::test
