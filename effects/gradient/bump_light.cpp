@@ -35,6 +35,9 @@ bool renderBumpLight(LightingState& state, const FrameContext& ctx) {
     lookup.nLightX = factors.nLightX;
     lookup.nLightY = factors.nLightY;
     lookup.pShaded = state.shadeTables.pShaded.get();
+    lookup.pLight16 = state.shadeTables.aLight16.data();
+    lookup.base = factors.base;
+    lookup.fade = factors.fade;
     runRowLoop(b == 4 ? RowLoop::kKeepAlpha : RowLoop::kRgb24, ctx.input.pPixels, ctx.output.pPixels, width, height,
                lookup);
     return true;

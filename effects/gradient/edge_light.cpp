@@ -68,7 +68,11 @@ void renderEdgeLight(LightingState& state, const FrameContext& ctx, const EdgeLi
     lookup.nLightX = frame.light.nLightX;
     lookup.nLightY = frame.light.nLightY;
     lookup.pShaded = tables.pShaded.get();
+    lookup.pLight16 = tables.aLight16.data();
+    lookup.base = frame.light.base;
+    lookup.fade = frame.light.fade;
     lookup.pMixed = tables.pMixed.get();
+    lookup.amount = amount;
     lookup.pOutput = ctx.output.pPixels;
     lookup.keepAlpha = keepAlpha;
     runRowLoop(loop, ctx.input.pPixels, ctx.work.pPixels, width, height, lookup);

@@ -23,16 +23,21 @@ struct LightFactors {
 };
 
 // What a row loop reads besides the input: the frame's luminance plane, the instance's light table,
-// the light position, and the frame's shading as tables indexed by (table value << 8) + input byte
-// (see shade_tables.h). With pMixed set, the loop also writes the FX Amount mix of the input and
-// the shaded pixel to pOutput in the same pass, byte 3 kept from the input or set to 255.
+// the light position, and the frame's shading: as tables indexed by (table value << 8) + input byte
+// (see shade_tables.h), and as the factors and the light of every table value times 16 for the
+// vector form of 4-byte pixels. With pMixed set, the loop also writes the FX Amount mix of the
+// input and the shaded pixel to pOutput in the same pass, byte 3 kept from the input or set to 255.
 struct LightLookup {
     const int32_t* pLumaPlane = nullptr;
     const int32_t* pLightTable = nullptr;
     int32_t nLightX = 128;
     int32_t nLightY = 128;
     const uint8_t* pShaded = nullptr;
+    const int16_t* pLight16 = nullptr;
+    int32_t base = 0;
+    int32_t fade = 0;
     const uint8_t* pMixed = nullptr;
+    uint32_t amount = 255;
     uint8_t* pOutput = nullptr;
     bool keepAlpha = true;
 };

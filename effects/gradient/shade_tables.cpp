@@ -23,6 +23,8 @@ void fillShadedTable(ShadeTables& tables, const LightFactors& factors, bool spli
     if (tables.fShadedValid && tables.nShadedBase == factors.base && tables.nShadedFade == factors.fade &&
         tables.aShadedLight == factors.aLightByValue)
         return;
+    for (size_t value = 0; value < kLightValueCount; ++value)
+        tables.aLight16[value] = int16_t(factors.aLightByValue[value] * 16);
     const int64_t count = int64_t(tables.aValues.size());
     const bool fork = split && count > 64;
 #pragma omp parallel for schedule(static) if (fork)

@@ -20,6 +20,7 @@ struct ShadeTables {
     std::vector<int32_t> aValues;         // the distinct values of the light table, ascending
     std::unique_ptr<uint8_t[]> pShaded;   // (value << 8) + c -> shadeChannel(c, base, light(value), fade)
     std::unique_ptr<uint8_t[]> pMixed;    // (value << 8) + c -> mix of c with its shaded byte
+    std::array<int16_t, kLightValueCount> aLight16{};  // light(value) x 16, for the vector form
 
     // What the tables hold now: parameters seldom change between frames, and unchanged tables are
     // not filled again.
