@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "host/mix.h"
 #include "effects/voronoi/frame_passes.h"
 #include "effects/voronoi/segment_drawing.h"
 #include "effects/voronoi/site_scan.h"
@@ -199,7 +200,7 @@ void Tessela2Stage(benchmark::State& state) {
                 break;
             case kClearAndMix:
                 zor::voronoi::clearImage(s.view(s.work));
-                zor::voronoi::mixFrameRows(s.view(s.output), s.view(s.input), s.view(s.work), 255, true);
+                zor::mixFxAmount(s.output.data(), s.input.data(), s.work.data(), uint32_t(s.w), uint32_t(s.h), 4, 255, true);
                 break;
         }
         benchmark::ClobberMemory();

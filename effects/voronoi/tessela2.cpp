@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "host/mix.h"
 #include "effects/voronoi/frame_passes.h"
 #include "effects/voronoi/param_guard.h"
 #include "effects/voronoi/random_gate.h"
@@ -64,7 +65,8 @@ void renderTessela2(Tessela2State& state, const FrameContext& ctx) {
     }
     clearImage(ctx.work);
     drawSegments(*state.pBuilder, in, ctx.work, alphaIndex == 1);
-    mixFrameRows(ctx.output, in, ctx.work, uint32_t(scaleParam(p[kT2FxAmount], 255.0f)), alphaIndex < 2);
+    mixFxAmount(ctx.output.pPixels, in.pPixels, ctx.work.pPixels, in.nWidth, in.nHeight, in.nBytesPerPixel,
+                uint32_t(scaleParam(p[kT2FxAmount], 255.0f)), alphaIndex < 2);
 }
 
 }  // namespace zor::voronoi

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "host/mix.h"
 #include "effects/voronoi/frame_passes.h"
 #include "effects/voronoi/param_guard.h"
 #include "effects/voronoi/random_gate.h"
@@ -83,7 +84,8 @@ void renderTessela3(Tessela3State& state, const FrameContext& ctx) {
     }
     clearImage(ctx.work);
     drawSegments(*state.pBuilder, in, ctx.work, false);
-    mixFrameRows(ctx.output, in, ctx.work, uint32_t(scaleParam(p[kT3FxAmount], 255.0f)), false);
+    mixFxAmount(ctx.output.pPixels, in.pPixels, ctx.work.pPixels, in.nWidth, in.nHeight, in.nBytesPerPixel,
+                uint32_t(scaleParam(p[kT3FxAmount], 255.0f)), false);
 }
 
 }  // namespace zor::voronoi
