@@ -9,9 +9,13 @@ namespace zor::voronoi {
 
 namespace {
 
+// Below this many records (the table grows by 4000 at a time) starting a team of threads costs far
+// more than the fill; the loop then runs on the calling thread with the same result.
+constexpr int32_t kParallelLinkRecords = 1 << 16;
+
 // Empty link records: three empty slots and no links.
 void fillEmptyLinks(VertexLinkRecord* records, int32_t count) {
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) if (count >= kParallelLinkRecords)
     for (int32_t n = 0; n < count; ++n) {
         records[n].aflLink[0] = kEmptyLink;
         records[n].aflLink[1] = kEmptyLink;
