@@ -163,6 +163,7 @@ struct Tessela2Stages {
     size_t sites = 0;
     zor::voronoi::ThresholdScan scan;
     zor::voronoi::VoronoiBuilder builder;
+    std::vector<zor::voronoi::SegmentToDraw> segments;
 
     Tessela2Stages(uint32_t width, uint32_t height)
         : w(width), h(height), input(naturalScene(w, h, 4)), work(input.size()), output(input.size()), table(65536),
@@ -196,7 +197,7 @@ void Tessela2Stage(benchmark::State& state) {
                                    float(s.h) - 1.0f, 0.0f, 1);
                 break;
             case kDraw:
-                zor::voronoi::drawSegments(s.builder, s.view(s.input), s.view(s.work), false);
+                zor::voronoi::drawSegments(s.builder, s.view(s.input), s.view(s.work), false, s.segments);
                 break;
             case kClearAndMix:
                 zor::voronoi::clearImage(s.view(s.work));

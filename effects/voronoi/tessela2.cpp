@@ -64,7 +64,7 @@ void renderTessela2(Tessela2State& state, const FrameContext& ctx) {
         }
     }
     clearImage(ctx.work);
-    drawSegments(*state.pBuilder, in, ctx.work, alphaIndex == 1);
+    drawSegments(*state.pBuilder, in, ctx.work, alphaIndex == 1, state.segments);
     mixFxAmount(ctx.output.pPixels, in.pPixels, ctx.work.pPixels, in.nWidth, in.nHeight, in.nBytesPerPixel,
                 uint32_t(scaleParam(p[kT2FxAmount], 255.0f)), alphaIndex < 2);
 }

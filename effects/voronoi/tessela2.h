@@ -8,8 +8,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "effects/frame.h"
+#include "effects/voronoi/segment_drawing.h"
 #include "effects/voronoi/voronoi_builder.h"
 
 namespace zor::voronoi {
@@ -21,6 +23,7 @@ struct Tessela2State {
     std::unique_ptr<uint8_t[]> randomTable;  // 65536 gate values
     float noiseAccumulator = 0.0f;
     int32_t randomStart = 0;  // 0..65535
+    std::vector<SegmentToDraw> segments;  // scratch list of the drawing, kept between frames
 };
 
 // Parameter order of the plug-in.

@@ -83,7 +83,7 @@ void renderTessela3(Tessela3State& state, const FrameContext& ctx) {
         }
     }
     clearImage(ctx.work);
-    drawSegments(*state.pBuilder, in, ctx.work, false);
+    drawSegments(*state.pBuilder, in, ctx.work, false, state.segments);
     mixFxAmount(ctx.output.pPixels, in.pPixels, ctx.work.pPixels, in.nWidth, in.nHeight, in.nBytesPerPixel,
                 uint32_t(scaleParam(p[kT3FxAmount], 255.0f)), false);
 }

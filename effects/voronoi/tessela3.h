@@ -8,8 +8,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "effects/frame.h"
+#include "effects/voronoi/segment_drawing.h"
 #include "effects/voronoi/voronoi_builder.h"
 
 namespace zor::voronoi {
@@ -24,6 +26,7 @@ struct Tessela3State {
     std::unique_ptr<float[]> shownY;
     std::unique_ptr<float[]> targetX;  // T entries: the pixels the latest scan picked
     std::unique_ptr<float[]> targetY;
+    std::vector<SegmentToDraw> segments;  // scratch list of the drawing, kept between frames
 };
 
 // Parameter order of the plug-in; the seventh parameter has no name and no use.

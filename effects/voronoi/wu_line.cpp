@@ -1,6 +1,7 @@
 #include "effects/voronoi/wu_line.h"
 
 #include <cstddef>
+#include <cstdint>
 
 namespace zor::voronoi {
 
@@ -9,10 +10,11 @@ namespace {
 template <size_t kBytes>
 class WuCanvas {
 public:
-    WuCanvas(uint8_t* image, int32_t width, uint8_t c0, uint8_t c1, uint8_t c2, uint8_t alpha)
-        : pImage(image), nWidth(width), aColour{c0, c1, c2}, nAlpha(alpha) {}
+    WuCanvas(uint8_t* image, int32_t width, RowBand rows, uint8_t c0, uint8_t c1, uint8_t c2, uint8_t alpha)
+        : pImage(image), nWidth(width), rows_(rows), aColour{c0, c1, c2}, nAlpha(alpha) {}
 
     void plot(int32_t x, int32_t y) const {
+        if (y < rows_.nBegin || y >= rows_.nEnd) return;
         uint8_t* p = pixel(x, y);
         p[0] = aColour[0];
         p[1] = aColour[1];
@@ -23,6 +25,7 @@ public:
     // share: the line's part, 0..255. The background's order against the line by luminance
     // decides whether share or its complement weighs the upper end of each byte's interval.
     void blend(int32_t x, int32_t y, uint32_t share, double lineLuminance) const {
+        if (y < rows_.nBegin || y >= rows_.nEnd) return;
         uint8_t* p = pixel(x, y);
         const double background = wuLuminance(p[0], p[1], p[2]);
         const uint32_t k = background <= lineLuminance ? share : (share ^ 0xFFu);
@@ -41,6 +44,7 @@ private:
 
     uint8_t* pImage;
     ptrdiff_t nWidth;
+    RowBand rows_;
     uint8_t aColour[3];
     uint8_t nAlpha;
 };
@@ -110,14 +114,28 @@ void drawWuLine(const WuCanvas<kBytes>& canvas, int32_t x0, int32_t y0, int32_t 
 
 }  // namespace
 
+namespace {
+constexpr RowBand kAllRows{INT32_MIN, INT32_MAX};
+}
+
 void drawWuLine32(uint8_t* image, int32_t width, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
                   uint8_t c0, uint8_t c1, uint8_t c2, uint8_t a) {
-    drawWuLine(WuCanvas<4>(image, width, c0, c1, c2, a), x0, y0, x1, y1);
+    drawWuLine(WuCanvas<4>(image, width, kAllRows, c0, c1, c2, a), x0, y0, x1, y1);
 }
 
 void drawWuLine24(uint8_t* image, int32_t width, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
                   uint8_t c0, uint8_t c1, uint8_t c2) {
-    drawWuLine(WuCanvas<3>(image, width, c0, c1, c2, 0), x0, y0, x1, y1);
+    drawWuLine(WuCanvas<3>(image, width, kAllRows, c0, c1, c2, 0), x0, y0, x1, y1);
+}
+
+void drawWuLine32(uint8_t* image, int32_t width, RowBand rows, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
+                  uint8_t c0, uint8_t c1, uint8_t c2, uint8_t a) {
+    drawWuLine(WuCanvas<4>(image, width, rows, c0, c1, c2, a), x0, y0, x1, y1);
+}
+
+void drawWuLine24(uint8_t* image, int32_t width, RowBand rows, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
+                  uint8_t c0, uint8_t c1, uint8_t c2) {
+    drawWuLine(WuCanvas<3>(image, width, rows, c0, c1, c2, 0), x0, y0, x1, y1);
 }
 
 }  // namespace zor::voronoi

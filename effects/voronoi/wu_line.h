@@ -22,6 +22,20 @@ void drawWuLine32(uint8_t* image, int32_t width, int32_t x0, int32_t y0, int32_t
 void drawWuLine24(uint8_t* image, int32_t width, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
                   uint8_t c0, uint8_t c1, uint8_t c2);
 
+// The rows rowBegin .. rowEnd - 1 of the same line, and nothing else: the pixels there get exactly
+// the bytes the whole line gives them. Every pixel depends only on the lines drawn over it, in
+// order, so bands of rows can be drawn by separate threads with the bytes of one whole pass.
+struct RowBand {
+    int32_t nBegin;
+    int32_t nEnd;
+};
+
+void drawWuLine32(uint8_t* image, int32_t width, RowBand rows, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
+                  uint8_t c0, uint8_t c1, uint8_t c2, uint8_t a);
+
+void drawWuLine24(uint8_t* image, int32_t width, RowBand rows, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
+                  uint8_t c0, uint8_t c1, uint8_t c2);
+
 // Luminance weights on bytes 0, 1, 2, summed in this order in double precision.
 inline double wuLuminance(uint8_t b0, uint8_t b1, uint8_t b2) {
     return (0.114 * b0 + 0.587 * b1) + 0.299 * b2;
