@@ -77,6 +77,9 @@ void BM_ProcessFrame(benchmark::State& state) {
     void* obj = dispatch<Relief1>(kInstantiate, plugPointer(&format), nullptr).svalue;
     setParameter(obj, gradient::kEmbossFxAmount, float(state.range(4)) / 100.0f);
     std::vector<uint8_t> frame(f.input);
+    // The first frame allocates the slots' pixel buffers and touches the work image's pages for the
+    // first time; a stream of frames pays that once, so it stays out of the timing.
+    dispatch<Relief1>(kProcessFrame, plugPointer(frame.data()), obj);
     for (auto _ : state) {
         benchmark::DoNotOptimize(dispatch<Relief1>(kProcessFrame, plugPointer(frame.data()), obj).ivalue);
         benchmark::ClobberMemory();
@@ -98,6 +101,7 @@ void BM_RenderEmboss(benchmark::State& state) {
     ctx.output = ImageView{f.output.data(), f.width, f.height, b};
     ctx.work = ImageView{work.data(), f.width, f.height, b};
     ctx.params = params;
+    gradient::renderEmboss(ctx);
     for (auto _ : state) {
         gradient::renderEmboss(ctx);
         benchmark::DoNotOptimize(f.output.data());
@@ -114,7 +118,7 @@ void frameSizes(benchmark::internal::Benchmark* b) {
 void frameSizesAndThreads(benchmark::internal::Benchmark* b) {
     for (int depth : {2, 1})
         for (int fx : {100, 50})
-            for (int threads : {1, 8}) b->Args({1920, 1080, depth, threads, fx});
+            for (int threads : {1, 4, 8}) b->Args({1920, 1080, depth, threads, fx});
     b->ArgNames({"w", "h", "depth", "threads", "fx"});
 }
 
