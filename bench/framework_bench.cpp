@@ -76,10 +76,10 @@ void sizes(benchmark::internal::Benchmark* b) {
     b->ArgNames({"w", "h", "depth"});
 }
 
-BENCHMARK(BM_Memcpy)->Apply(sizes);
+BENCHMARK(BM_Memcpy)->Apply(sizes)->UseRealTime();
 BENCHMARK(BM_Mix)->Apply(sizes)->UseRealTime();
-BENCHMARK(BM_Entry<kProcessFrame>)->Name("BM_ProcessFrame")->Apply(sizes);
-BENCHMARK(BM_Entry<kProcessFrameCopy>)->Name("BM_ProcessFrameCopy")->Apply(sizes);
+BENCHMARK(BM_Entry<kProcessFrame>)->Name("BM_ProcessFrame")->Apply(sizes)->UseRealTime();
+BENCHMARK(BM_Entry<kProcessFrameCopy>)->Name("BM_ProcessFrameCopy")->Apply(sizes)->UseRealTime();
 
 }  // namespace
 }  // namespace zor

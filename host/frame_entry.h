@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "host/frame_copy.h"
 #include "host/message_box.h"
 #include "host/plug_obj.h"
 
@@ -90,9 +91,9 @@ uint32_t processFrame(PlugObj<Traits>& obj, void* frame) {
     if (r != kPlugSuccess) return r;
     const FrameSlot* out = obj.fMulti->apOutputs[0];
     if (slotHasPixels(out)) {
-        std::memcpy(frame, out->pPixels, obj.nFrameBytes);
+        copyFrame(frame, out->pPixels, obj.nFrameBytes);
     } else {
-        std::memset(frame, 0, obj.nFrameBytes);
+        clearFrame(frame, obj.nFrameBytes);
     }
     return kPlugSuccess;
 }
@@ -122,10 +123,10 @@ uint32_t processFrameCopy(PlugObj<Traits>& obj, const FrameCopyRecord* record) {
     const uint32_t r = processFrameMulti(obj, obj.fMulti);
     const FrameSlot* out = obj.fMulti->apOutputs[0];
     if (r == kPlugSuccess && slotHasPixels(out)) {
-        std::memcpy(record->pOutputFrame, out->pPixels, obj.nFrameBytes);
+        copyFrame(record->pOutputFrame, out->pPixels, obj.nFrameBytes);
         return kPlugSuccess;
     }
-    std::memset(record->pOutputFrame, 0, obj.nFrameBytes);
+    clearFrame(record->pOutputFrame, obj.nFrameBytes);
     return r;
 }
 

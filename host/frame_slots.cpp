@@ -1,5 +1,7 @@
 #include "host/frame_slots.h"
 
+#include "host/frame_copy.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -64,7 +66,7 @@ void loadSlot(FrameSlot& slot, const void* source, uint32_t width, uint32_t heig
     slot.nBytesPerPixel = bytesPerPixel;
     slot.nWidth = width;
     slot.nHeight = height;
-    if (frameBytes > 0) std::memcpy(slot.pPixels, source, frameBytes);
+    if (frameBytes > 0) copyFrame(slot.pPixels, source, frameBytes);
     slot.pExtraBuffer = nullptr;
     slot.nSpare0 = 0;
     slot.nSpare1 = 0;

@@ -1,6 +1,8 @@
 // Codes 3, 14 and 16: slot loading, the copy back, failures and the prologue's checks.
 #include <gtest/gtest.h>
 
+#include <omp.h>
+
 #include <algorithm>
 #include <vector>
 
@@ -208,6 +210,30 @@ TEST_F(FrameEntry, OwnRecordIsNotCopiedOverItself) {
     FrameSlot* in = obj->fMulti->apInputs[0];
     ASSERT_EQ(call(kProcessFrameMulti, obj->fMulti), kPlugSuccess);
     EXPECT_EQ(obj->fMulti->apInputs[0], in);
+}
+
+// Frames of a megabyte and more are copied in and out by a team of threads, block by block.
+TEST_F(FrameEntry, LargeFramesCopyTheSameOnOneThreadAndMany) {
+    auto* big = newFixture(701, 403, 2);  // 1.1 MB, an odd split
+    ASSERT_NE(big, nullptr);
+    const auto input = patternFrame(big->nFrameBytes, 11);
+    std::vector<uint8_t> expected = inverted(input);
+    const int threads = omp_get_max_threads();
+    for (int team : {1, 5}) {
+        omp_set_num_threads(team);
+        auto frame = input;
+        ASSERT_EQ(callFixture(kProcessFrame, plugPointer(frame.data()), big).ivalue, kPlugSuccess);
+        EXPECT_EQ(frame, expected) << team;
+        std::vector<uint8_t> output(input.size(), 1);
+        void* inputs[1] = {const_cast<uint8_t*>(input.data())};
+        FrameCopyRecord record{1, inputs, output.data()};
+        gFixture.failFrames = true;
+        EXPECT_EQ(callFixture(kProcessFrameCopy, plugPointer(&record), big).ivalue, kPlugFail);
+        EXPECT_TRUE(std::all_of(output.begin(), output.end(), [](uint8_t b) { return b == 0; })) << team;
+        gFixture.failFrames = false;
+    }
+    omp_set_num_threads(threads);
+    callFixture(kReleaseInstance, plugInt(0), big);
 }
 
 TEST_F(FrameEntry, ThreeBytePixelsTravelThroughEveryCode) {
