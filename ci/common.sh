@@ -60,3 +60,11 @@ ci_runs_32bit_natively() {
   rm -rf "$probe"
   return $rc
 }
+
+# Lets the kernel hand 32-bit x86 programs to QEMU (needs root; binfmt_misc is mounted if missing).
+ci_register_qemu_i386() {
+  local dir=/proc/sys/fs/binfmt_misc
+  [ -e "$dir/register" ] || mount -t binfmt_misc binfmt_misc "$dir"
+  [ -e "$dir/qemu-i386" ] && return 0
+  printf '%s' ':qemu-i386:M::\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00:\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff:/usr/bin/qemu-i386-static:F' > "$dir/register"
+}

@@ -14,6 +14,10 @@ namespace zor::platform {
 
 using Word = uintptr_t;
 
+#if defined(_WIN32) && !defined(ZOR_WINDOWS_CALLS)
+#define ZOR_WINDOWS_CALLS 1
+#endif
+
 #if defined(__i386__)
 // What one call needs, at fixed offsets for the assembly below.
 struct CallBlock {
@@ -36,23 +40,23 @@ inline void callBlock(CallBlock& block) {
     __asm__ volatile(
         "movl %%esp, %%edi\n\t"
         "andl $-16, %%esp\n\t"
-#if defined(_WIN32)
+#if defined(ZOR_WINDOWS_CALLS)
         "subl $4, %%esp\n\t"
 #endif
         "pushl 12(%%esi)\n\t"
         "pushl 8(%%esi)\n\t"
         "pushl 4(%%esi)\n\t"
-#if !defined(_WIN32)
+#if !defined(ZOR_WINDOWS_CALLS)
         "leal 16(%%esi), %%eax\n\t"
         "pushl %%eax\n\t"
 #endif
         "call *(%%esi)\n\t"
-#if defined(_WIN32)
+#if defined(ZOR_WINDOWS_CALLS)
         "movl %%eax, 16(%%esi)\n\t"
 #endif
         "movl %%edi, %%ecx\n\t"
         "andl $-16, %%ecx\n\t"
-#if defined(_WIN32)
+#if defined(ZOR_WINDOWS_CALLS)
         "subl $4, %%ecx\n\t"
 #endif
         "subl %%esp, %%ecx\n\t"
@@ -71,7 +75,7 @@ inline Word callMeasuringStack(void* entry, uint32_t code, Word input, Word inst
     return block.result;
 }
 
-#if defined(_WIN32)
+#if defined(ZOR_WINDOWS_CALLS)
 inline constexpr uint32_t kExpectedLeftOnStack = 0;
 #else
 inline constexpr uint32_t kExpectedLeftOnStack = 12;
