@@ -49,9 +49,12 @@ ci_compare_reports() {
   fi
 }
 
-# 32-bit x86 programs: natively where the kernel runs them, else under QEMU's user-mode emulation
-# (kernels without 32-bit support, such as some virtual machines').
+# Whether this kernel runs 32-bit x86 programs itself (some virtual machines' kernels run no 32-bit
+# code at all); a QEMU registered to run them does not count.
 ci_runs_32bit_natively() {
+  if [ -r /proc/sys/fs/binfmt_misc/qemu-i386 ] && head -1 /proc/sys/fs/binfmt_misc/qemu-i386 | grep -qx enabled; then
+    return 1
+  fi
   local probe
   probe="$(mktemp -d)"
   printf 'int main(void){return 0;}\n' > "$probe/p.c"
@@ -61,10 +64,3 @@ ci_runs_32bit_natively() {
   return $rc
 }
 
-# Lets the kernel hand 32-bit x86 programs to QEMU (needs root; binfmt_misc is mounted if missing).
-ci_register_qemu_i386() {
-  local dir=/proc/sys/fs/binfmt_misc
-  [ -e "$dir/register" ] || mount -t binfmt_misc binfmt_misc "$dir"
-  [ -e "$dir/qemu-i386" ] && return 0
-  printf '%s' ':qemu-i386:M::\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00:\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff:/usr/bin/qemu-i386-static:F' > "$dir/register"
-}

@@ -23,7 +23,7 @@ cmake --build build-linux32-host -j"$JOBS" >/dev/null
 # Every plug-in object compiled for SSE2 arithmetic (a generated source in each plug-in also stops
 # the build otherwise).
 flags="$(grep -rh '^CXX_FLAGS' build-linux32/plugins --include=flags.make | sort -u)"
-if echo "$flags" | grep -v -q -e '-msse2 -mfpmath=sse'; then echo "32-bit objects without SSE2 arithmetic: $flags"; exit 1; fi
+if grep -v -q -e '-msse2 -mfpmath=sse' <<<"$flags"; then echo "32-bit objects without SSE2 arithmetic: $flags"; exit 1; fi
 echo "32-bit compile flags: $flags"
 
 mapfile -t plugins < <(ci_plugins build-linux32 so)
@@ -33,7 +33,7 @@ mapfile -t native < <(ci_plugins build-ci-native so)
 
 echo "== linux32: exports"
 for lib in "${plugins[@]}"; do
-  file -b "$lib" | grep -q '^ELF 32-bit' || { echo "$lib is not a 32-bit library"; exit 1; }
+  grep -q '^ELF 32-bit' <<<"$(file -b "$lib")" || { echo "$lib is not a 32-bit library"; exit 1; }
   exports="$(nm -D --defined-only "$lib" | awk '{print $3}' | sort -u | tr '\n' ' ')"
   [ "$exports" = "plugMain " ] || { echo "$lib exports: $exports"; exit 1; }
 done
