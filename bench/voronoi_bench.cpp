@@ -2,12 +2,17 @@
 // drawing of a whole diagram with the anti-aliased line drawers, and one memcpy of the same frame.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <vector>
 
 #include "effects/voronoi/voronoi_builder.h"
 #include "effects/voronoi/wu_line.h"
+
+#if defined(ZOR_BENCH_BOOST_POLYGON)
+#include <boost/polygon/voronoi.hpp>
+#endif
 
 namespace {
 
@@ -57,6 +62,88 @@ void Generate(benchmark::State& state) {
     state.SetItemsProcessed(int64_t(state.iterations()) * state.range(2));
 }
 
+// The C heap, counting the blocks taken: allocations per generate should grow like the square root
+// of the site count (blocks of records), plus one node per segment.
+size_t gAllocations = 0;
+void* countedAllocate(size_t bytes) {
+    ++gAllocations;
+    return std::malloc(bytes);
+}
+void* countedReallocate(void* block, size_t bytes) {
+    ++gAllocations;
+    return std::realloc(block, bytes);
+}
+const zor::voronoi::BuilderHeap kCountingHeap{countedAllocate, countedReallocate, std::free};
+
+// Args: sites. generate over whole-pixel sites in a 1920x1080 box, as the effects pass them.
+void GenerateFullHd(benchmark::State& state) {
+    const int64_t n = state.range(0);
+    const SiteSet sites = pixelSites(n, 1920, 1080);
+    VoronoiBuilder builder(kCountingHeap);
+    size_t segments = 0;
+    gAllocations = 0;
+    for (auto _ : state) {
+        builder.reset();
+        builder.generate(sites.x.data(), sites.y.data(), int32_t(n), 0.0f, 1919.0f, 0.0f, 1079.0f, 0.0f, 1);
+    }
+    float x1, y1, x2, y2;
+    for (builder.startSegmentWalk(); builder.nextSegment(x1, y1, x2, y2);) ++segments;
+    state.counters["ns_per_site"] =
+        benchmark::Counter(double(state.iterations()) * double(n), benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
+                           benchmark::Counter::OneK::kIs1000);
+    state.counters["allocations"] = double(gAllocations) / double(state.iterations());
+    state.counters["segments"] = double(segments);
+}
+
+#if defined(ZOR_BENCH_BOOST_POLYGON)
+// The same sites through Boost.Polygon's Voronoi builder, with every finite edge and every infinite
+// edge clipped to the box, as a yardstick of the state of the art.
+void BoostGenerateFullHd(benchmark::State& state) {
+    const int64_t n = state.range(0);
+    const SiteSet sites = pixelSites(n, 1920, 1080);
+    std::vector<boost::polygon::point_data<int>> points;
+    for (size_t i = 0; i < sites.x.size(); ++i) points.emplace_back(int(sites.x[i]), int(sites.y[i]));
+    size_t kept = 0;
+    for (auto _ : state) {
+        boost::polygon::voronoi_diagram<double> diagram;
+        boost::polygon::construct_voronoi(points.begin(), points.end(), &diagram);
+        for (const auto& edge : diagram.edges()) {
+            if (!edge.is_primary() || edge.twin() < &edge) continue;
+            double x0, y0, x1, y1;
+            if (edge.is_finite()) {
+                x0 = edge.vertex0()->x(); y0 = edge.vertex0()->y();
+                x1 = edge.vertex1()->x(); y1 = edge.vertex1()->y();
+            } else {
+                // An infinite edge: from its one vertex (or the midpoint of its sites) along the
+                // bisector's direction, far enough to leave the box.
+                const auto& p1 = points[edge.cell()->source_index()];
+                const auto& p2 = points[edge.twin()->cell()->source_index()];
+                const double dx = double(p1.y() - p2.y()), dy = double(p2.x() - p1.x());
+                const double ox = edge.vertex0() ? edge.vertex0()->x() : (p1.x() + p2.x()) * 0.5;
+                const double oy = edge.vertex0() ? edge.vertex0()->y() : (p1.y() + p2.y()) * 0.5;
+                x0 = ox; y0 = oy; x1 = ox + dx * 4096.0; y1 = oy + dy * 4096.0;
+            }
+            // Liang-Barsky clipping against the box.
+            double t0 = 0.0, t1 = 1.0;
+            const double ddx = x1 - x0, ddy = y1 - y0;
+            const double p[4] = {-ddx, ddx, -ddy, ddy}, q[4] = {x0, 1919.0 - x0, y0, 1079.0 - y0};
+            bool inside = true;
+            for (int k = 0; k < 4 && inside; ++k) {
+                if (p[k] == 0.0) { inside = q[k] >= 0.0; continue; }
+                const double t = q[k] / p[k];
+                if (p[k] < 0.0) { if (t > t1) inside = false; else if (t > t0) t0 = t; }
+                else { if (t < t0) inside = false; else if (t < t1) t1 = t; }
+            }
+            kept += inside;
+        }
+        benchmark::DoNotOptimize(kept);
+    }
+    state.counters["ns_per_site"] =
+        benchmark::Counter(double(state.iterations()) * double(n), benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
+                           benchmark::Counter::OneK::kIs1000);
+}
+#endif
+
 // Args: width, height, sites, bytes per pixel. Clearing the image and drawing every segment.
 void DrawDiagram(benchmark::State& state) {
     const int64_t w = state.range(0), h = state.range(1), bpp = state.range(3);
@@ -93,6 +180,10 @@ BENCHMARK(Generate)
     ->Args({640, 480, 15000})
     ->Args({1920, 1080, 100000})
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(GenerateFullHd)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+#if defined(ZOR_BENCH_BOOST_POLYGON)
+BENCHMARK(BoostGenerateFullHd)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+#endif
 BENCHMARK(DrawDiagram)
     ->Args({640, 480, 15000, 4})
     ->Args({640, 480, 15000, 3})

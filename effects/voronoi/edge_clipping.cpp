@@ -207,6 +207,16 @@ void VoronoiBuilder::numberVertex(SiteRecord* v) {
     ++nVertices;
 }
 
+// The vertex tables grow 4000 entries at a time, but the memory behind them grows by doubling, so
+// that a diagram of many vertices is not copied over and over; the entries in use are the same.
+void* VoronoiBuilder::reserveTable(void* table, size_t& reserved, size_t capacity, size_t entryBytes) {
+    if (capacity <= reserved) return table;
+    const size_t target = capacity > 2 * reserved ? capacity : 2 * reserved;
+    void* grown = pHeap->reallocate(table, target * entryBytes);
+    if (grown != nullptr) reserved = target;
+    return grown;
+}
+
 void VoronoiBuilder::storeVertexAddress(int32_t n, SiteRecord* v) {
     if (pVertexAddresses == nullptr) {
         pVertexAddresses = static_cast<SiteRecord**>(
@@ -214,11 +224,12 @@ void VoronoiBuilder::storeVertexAddress(int32_t n, SiteRecord* v) {
         if (pVertexAddresses == nullptr) return;
         std::memset(pVertexAddresses, 0, size_t(kVertexTableStep) * sizeof(SiteRecord*));
         nVertexAddressCapacity = kVertexTableStep;
+        nVertexAddressReserved = kVertexTableStep;
     }
     while (n >= nVertexAddressCapacity) {
         const size_t capacity = size_t(nVertexAddressCapacity) + kVertexTableStep;
         auto* grown = static_cast<SiteRecord**>(
-            pHeap->reallocate(pVertexAddresses, capacity * sizeof(SiteRecord*)));
+            reserveTable(pVertexAddresses, nVertexAddressReserved, capacity, sizeof(SiteRecord*)));
         if (grown == nullptr) return;
         std::memset(grown + nVertexAddressCapacity, 0, size_t(kVertexTableStep) * sizeof(SiteRecord*));
         pVertexAddresses = grown;
@@ -233,12 +244,13 @@ void VoronoiBuilder::insertVertexLink(int32_t a, int32_t b) {
             allocateTracked(size_t(kVertexTableStep) * sizeof(VertexLinkRecord)));
         if (pVertexLinks == nullptr) return;
         nVertexLinkCapacity = kVertexTableStep;
+        nVertexLinkReserved = kVertexTableStep;
         fillEmptyLinks(pVertexLinks, kVertexTableStep);
     }
     while (a >= nVertexLinkCapacity || b >= nVertexLinkCapacity) {
         const size_t capacity = size_t(nVertexLinkCapacity) + kVertexTableStep;
         auto* grown = static_cast<VertexLinkRecord*>(
-            pHeap->reallocate(pVertexLinks, capacity * sizeof(VertexLinkRecord)));
+            reserveTable(pVertexLinks, nVertexLinkReserved, capacity, sizeof(VertexLinkRecord)));
         if (grown == nullptr) return;
         fillEmptyLinks(grown + nVertexLinkCapacity, kVertexTableStep);
         pVertexLinks = grown;

@@ -127,8 +127,10 @@ void VoronoiBuilder::freeOutputTables() {
     pEndPoints = nullptr;
     pHeap->release(pVertexLinks);
     pVertexLinks = nullptr;
+    nVertexLinkReserved = 0;
     pHeap->release(pVertexAddresses);
     pVertexAddresses = nullptr;
+    nVertexAddressReserved = 0;
     pHeap->release(pChains);
     pChains = nullptr;
 }

@@ -115,6 +115,7 @@ struct VoronoiBuilder {
     void addSegment(float x1, float y1, float x2, float y2);
     void addDelaunaySegment(const EdgeRecord* e);
     void numberVertex(SiteRecord* v);
+    void* reserveTable(void* table, size_t& reserved, size_t capacity, size_t entryBytes);
     void storeVertexAddress(int32_t n, SiteRecord* v);
     void insertVertexLink(int32_t a, int32_t b);
 
@@ -159,8 +160,10 @@ struct VoronoiBuilder {
     SegmentNode* pDelaunaySegments = nullptr;
     VertexLinkRecord* pVertexLinks = nullptr;
     int32_t nVertexLinkCapacity = 0;
+    size_t nVertexLinkReserved = 0;  // records the memory behind pVertexLinks holds
     SiteRecord** pVertexAddresses = nullptr;
     int32_t nVertexAddressCapacity = 0;
+    size_t nVertexAddressReserved = 0;  // entries the memory behind pVertexAddresses holds
     ChainRecord* pChains = nullptr;
     int32_t nChains = 0;
     Point* pEndPoints = nullptr;
