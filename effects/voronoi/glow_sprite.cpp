@@ -68,6 +68,7 @@ constexpr std::array<uint8_t, kGlowSpriteSize * kGlowSpriteSize> makeGlowSprite(
 
 }  // namespace
 
-constexpr std::array<uint8_t, kGlowSpriteSize * kGlowSpriteSize> glowSprite = makeGlowSprite();
+// Built when the library loads: some compilers refuse a compile-time evaluation this long.
+const std::array<uint8_t, kGlowSpriteSize * kGlowSpriteSize> glowSprite = makeGlowSprite();
 
 }  // namespace zor::voronoi
