@@ -9,5 +9,6 @@ archer=$(ls /usr/lib/llvm-*/lib/libarcher.so 2>/dev/null | head -n 1)
 CC=clang CXX=clang++ cmake -S . -B "$build" -DZOR_SANITIZE=thread -DZOR_BUILD_BENCH=OFF -DZOR_BUILD_TOOLS=OFF \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j"$(nproc)" --target conformance_test
-OMP_TOOL_LIBRARIES="$archer" TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" OMP_NUM_THREADS=4 \
+# The thousands of life cycles run in the AddressSanitizer build; here they would only take time.
+GTEST_FILTER='-*ThousandsOfLifeCycles*' OMP_TOOL_LIBRARIES="$archer" TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 ignore_noninstrumented_modules=1" OMP_NUM_THREADS=4 \
   ctest --test-dir "$build" --output-on-failure -R '^conformance\.' -j2
