@@ -2,6 +2,8 @@
 // plain memcpy of the same frame, so that the ratio of their times reads as frame copies per call.
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_support.h"
+
 #include <cstring>
 #include <vector>
 
@@ -32,12 +34,7 @@ struct Frame {
 
 void BM_Memcpy(benchmark::State& state) {
     Frame f(state);
-    for (auto _ : state) {
-        std::memcpy(f.output.data(), f.input.data(), f.bytes);
-        benchmark::DoNotOptimize(f.output.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(f.bytes));
+    zor::bench::timeFrameCopy(state, f.input.data(), f.output.data(), f.bytes);
 }
 
 template <uint32_t kCode>

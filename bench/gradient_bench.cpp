@@ -2,6 +2,8 @@
 // mix, copy back) on one thread and on all, beside one plain memcpy of the same frame: the ratio of
 // the times reads as frame copies per frame.
 #include <benchmark/benchmark.h>
+
+#include "bench/bench_support.h"
 #include <omp.h>
 
 #include <cstring>
@@ -37,28 +39,11 @@ struct Frame {
     std::vector<uint8_t> input, output;
 };
 
-// Sets the thread count for one benchmark (0: all processors) and puts the previous one back.
-class Threads {
-public:
-    explicit Threads(int count) : previous_(omp_get_max_threads()) {
-        omp_set_num_threads(count > 0 ? count : omp_get_num_procs());
-    }
-    ~Threads() { omp_set_num_threads(previous_); }
-    Threads(const Threads&) = delete;
-    Threads& operator=(const Threads&) = delete;
-
-private:
-    int previous_;
-};
+using Threads = zor::bench::ThreadCount;
 
 void BM_Memcpy(benchmark::State& state) {
     Frame f(state);
-    for (auto _ : state) {
-        std::memcpy(f.output.data(), f.input.data(), f.bytes);
-        benchmark::DoNotOptimize(f.output.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(f.bytes));
+    zor::bench::timeFrameCopy(state, f.input.data(), f.output.data(), f.bytes);
 }
 
 // Code 3 with the default parameters. The picture is put back before every call, outside the

@@ -3,6 +3,8 @@
 // stages of a ZorTessela2 frame on their own (scan, sweep, drawing, clear and mix); and one memcpy
 // of a frame as the yardstick. Counters: sites (or particles) and segments of the last frame.
 #include <benchmark/benchmark.h>
+
+#include "bench/bench_support.h"
 #include <omp.h>
 
 #include <algorithm>
@@ -87,12 +89,7 @@ size_t countSegments(zor::voronoi::VoronoiBuilder& builder) {
 void Memcpy(benchmark::State& state) {
     const std::vector<uint8_t> src = naturalScene(uint32_t(state.range(0)), uint32_t(state.range(1)), 4);
     std::vector<uint8_t> dst(src.size());
-    for (auto _ : state) {
-        std::memcpy(dst.data(), src.data(), src.size());
-        benchmark::DoNotOptimize(dst.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(src.size()));
+    zor::bench::timeFrameCopy(state, src.data(), dst.data(), src.size());
 }
 
 // The full code-3 path with default parameters. Args: width, height, threads (0: all).

@@ -2,6 +2,8 @@
 // drawing of a whole diagram with the anti-aliased line drawers, and one memcpy of the same frame.
 #include <benchmark/benchmark.h>
 
+#include "bench/bench_support.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <random>
@@ -40,12 +42,7 @@ SiteSet pixelSites(int64_t count, int64_t width, int64_t height) {
 void Memcpy(benchmark::State& state) {
     const std::vector<uint8_t> src(size_t(state.range(0) * state.range(1) * 4), 7);
     std::vector<uint8_t> dst(src.size());
-    for (auto _ : state) {
-        std::memcpy(dst.data(), src.data(), src.size());
-        benchmark::DoNotOptimize(dst.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(src.size()));
+    zor::bench::timeFrameCopy(state, src.data(), dst.data(), src.size());
 }
 
 // Args: width, height, sites. One frame's reset and generate.

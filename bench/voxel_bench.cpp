@@ -1,6 +1,8 @@
 // ZorCubes1 at 1920x1080: the full code-3 path (slot copies, column walk, mix, copy back), the
 // column walk alone, and one memcpy of the same frame as the yardstick, all in one run.
 #include <benchmark/benchmark.h>
+
+#include "bench/bench_support.h"
 #include <omp.h>
 
 #include <algorithm>
@@ -47,12 +49,7 @@ void Memcpy(benchmark::State& state) {
     const uint32_t bpp = uint32_t(state.range(0));
     const std::vector<uint8_t> src = videoLikeFrame(bpp);
     std::vector<uint8_t> dst(src.size());
-    for (auto _ : state) {
-        std::memcpy(dst.data(), src.data(), src.size());
-        benchmark::DoNotOptimize(dst.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(src.size()));
+    zor::bench::timeFrameCopy(state, src.data(), dst.data(), src.size());
 }
 
 // Args: bytes per pixel, Voxel Height x 10 (6 is the default 0.6), threads (0: all).
