@@ -207,16 +207,7 @@ TEST(Tessela1, CodesThreeFourteenAndSixteenGiveTheSameFrames) {
         resetCrtRand();
         T1 t(40, 30, 1);
         std::vector<uint8_t> in(t.frameBytes(), 9), out(t.frameBytes(), 0xAB);
-        for (int n = 0; n < 3; ++n) {
-            if (code == 3) {
-                out = in;
-                ASSERT_EQ(t.process(out), kPlugSuccess);
-            } else if (code == 14) {
-                ASSERT_EQ(t.processCopy(in, out), kPlugSuccess);
-            } else {
-                ASSERT_EQ(t.processMulti(in, out), kPlugSuccess);
-            }
-        }
+        for (int n = 0; n < 3; ++n) ASSERT_EQ(t.processWithCode(code, in, out), kPlugSuccess);
         outputs.push_back(out);
     }
     EXPECT_EQ(outputs[0], outputs[1]);

@@ -238,16 +238,8 @@ TEST(Tessela2, CodesThreeFourteenAndSixteenGiveTheSameFrames) {
         std::vector<uint8_t> out(scene.size(), 0xAB);
         for (int n = 0; n < 2; ++n) {
             auto in = scene;
-            if (code == 3) {
-                ASSERT_EQ(t.process(in), kPlugSuccess);
-                out = in;
-            } else if (code == 14) {
-                ASSERT_EQ(t.processCopy(in, out), kPlugSuccess);
-                EXPECT_EQ(in, scene);
-            } else {
-                ASSERT_EQ(t.processMulti(in, out), kPlugSuccess);
-                EXPECT_EQ(in, scene);
-            }
+            ASSERT_EQ(t.processWithCode(code, in, out), kPlugSuccess);
+            EXPECT_EQ(in, scene);
         }
         outputs.push_back(out);
     }

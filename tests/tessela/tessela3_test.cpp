@@ -274,14 +274,7 @@ TEST(Tessela3, CodesThreeFourteenAndSixteenGiveTheSameFrames) {
         std::vector<uint8_t> out(scene.size(), 0xAB);
         for (int n = 0; n < 3; ++n) {
             auto in = scene;
-            if (code == 3) {
-                ASSERT_EQ(t.process(in), kPlugSuccess);
-                out = in;
-            } else if (code == 14) {
-                ASSERT_EQ(t.processCopy(in, out), kPlugSuccess);
-            } else {
-                ASSERT_EQ(t.processMulti(in, out), kPlugSuccess);
-            }
+            ASSERT_EQ(t.processWithCode(code, in, out), kPlugSuccess);
         }
         outputs.push_back(out);
     }

@@ -67,6 +67,13 @@ public:
         record.apOutputs[0] = &out;
         return dispatch<Traits>(kProcessFrameMulti, plugPointer(&record), obj).ivalue;
     }
+    // One frame through code 3 (out becomes a copy of in, changed in place), 14 or 16.
+    uint32_t processWithCode(int code, std::vector<uint8_t>& in, std::vector<uint8_t>& out) {
+        if (code == 14) return processCopy(in, out);
+        if (code == 16) return processMulti(in, out);
+        out = in;
+        return process(out);
+    }
     std::vector<uint8_t> work() const { return std::vector<uint8_t>(obj->pWorkBuffer, obj->pWorkBuffer + obj->nFrameBytes); }
 
 private:
