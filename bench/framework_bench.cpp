@@ -4,6 +4,8 @@
 
 #include "bench/bench_support.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <vector>
 
@@ -45,12 +47,25 @@ void BM_Entry(benchmark::State& state) {
     void* inputs[1] = {f.input.data()};
     FrameCopyRecord record{1, inputs, f.output.data()};
     void* arg = kCode == kProcessFrame ? static_cast<void*>(f.input.data()) : static_cast<void*>(&record);
+    const auto loopStart = std::chrono::steady_clock::now();
     for (auto _ : state) {
         benchmark::DoNotOptimize(dispatch<IdlePlugin>(kCode, plugPointer(arg), obj).ivalue);
         benchmark::ClobberMemory();
     }
+    const double callSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - loopStart).count() / double(state.iterations());
     dispatch<IdlePlugin>(kReleaseInstance, plugInt(0), obj);
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(f.bytes));
+    // The call's time in single-threaded frame copies: the fastest of a few plain copies of the
+    // same frame, taken after the run, is the unit.
+    double copySeconds = 1e9;
+    for (int i = 0; i < 20; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        std::memcpy(f.output.data(), f.input.data(), f.bytes);
+        benchmark::ClobberMemory();
+        copySeconds = std::min(copySeconds, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    state.counters["frame_copies"] = callSeconds / copySeconds;
 }
 
 // The FX Amount mix alone at an intermediate amount, on the calling thread's team.
