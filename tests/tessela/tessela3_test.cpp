@@ -299,13 +299,7 @@ std::vector<uint8_t> runSequence(uint32_t w, uint32_t h, uint32_t bitDepth, int 
 }
 
 TEST(Tessela3, ThreadCountDoesNotChangeTheFrames) {
-    const int threads = omp_get_max_threads();
-    omp_set_num_threads(1);
-    const auto one = runSequence(160, 120, 2, 3);
-    omp_set_num_threads(std::max(threads, 4));
-    const auto many = runSequence(160, 120, 2, 3);
-    omp_set_num_threads(threads);
-    EXPECT_EQ(one, many);
+    expectSameOnOneThreadAndMany([] { return runSequence(160, 120, 2, 3); });
 }
 
 // Pins the whole pipeline from a fresh generator: set-up draws, the first frame's restart at 0,

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <omp.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -128,6 +130,18 @@ inline bool allZero(const std::vector<uint8_t>& bytes) {
     for (uint8_t b : bytes)
         if (b != 0) return false;
     return true;
+}
+
+// The frames of one run on a single thread and on a team of at least four.
+template <class Run>
+void expectSameOnOneThreadAndMany(Run run) {
+    const int threads = omp_get_max_threads();
+    omp_set_num_threads(1);
+    const auto one = run();
+    omp_set_num_threads(std::max(threads, 4));
+    const auto many = run();
+    omp_set_num_threads(threads);
+    EXPECT_EQ(one, many);
 }
 
 }  // namespace zor::test
