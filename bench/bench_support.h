@@ -3,11 +3,12 @@
 #pragma once
 
 #include <benchmark/benchmark.h>
-#include <omp.h>
 
 #include <cstdint>
 #include <cstring>
 #include <vector>
+
+#include "host/parallel.h"
 
 namespace zor::bench {
 
@@ -24,15 +25,15 @@ inline void timeFrameCopy(benchmark::State& state, const uint8_t* src, uint8_t* 
 // Sets the thread count for one benchmark (0: every processor) and puts the previous one back.
 class ThreadCount {
 public:
-    explicit ThreadCount(int count) : previous_(omp_get_max_threads()) {
-        omp_set_num_threads(count > 0 ? count : omp_get_num_procs());
+    explicit ThreadCount(int64_t count) : previous_(parallelThreadLimit()) {
+        setParallelThreadLimit(count > 0 ? size_t(count) : 0);
     }
-    ~ThreadCount() { omp_set_num_threads(previous_); }
+    ~ThreadCount() { setParallelThreadLimit(previous_); }
     ThreadCount(const ThreadCount&) = delete;
     ThreadCount& operator=(const ThreadCount&) = delete;
 
 private:
-    int previous_;
+    size_t previous_;
 };
 
 }  // namespace zor::bench

@@ -4,7 +4,6 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_support.h"
-#include <omp.h>
 
 #include <cstring>
 #include <vector>

@@ -5,7 +5,6 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_support.h"
-#include <omp.h>
 
 #include <algorithm>
 #include <cmath>
@@ -61,8 +60,6 @@ std::vector<uint8_t> naturalScene(uint32_t w, uint32_t h, uint32_t bpp) {
     return frame;
 }
 
-int threadsFor(int64_t arg) { return arg == 0 ? omp_get_num_procs() : int(arg); }
-
 template <class Traits>
 void* newInstance(uint32_t w, uint32_t h) {
     zor::VideoFormatRecord format{w, h, 2, 1};
@@ -96,7 +93,7 @@ void Memcpy(benchmark::State& state) {
 template <class Traits>
 void ProcessFrame(benchmark::State& state) {
     const uint32_t w = uint32_t(state.range(0)), h = uint32_t(state.range(1));
-    omp_set_num_threads(threadsFor(state.range(2)));
+    zor::bench::ThreadCount threads(state.range(2));
     void* instance = newInstance<Traits>(w, h);
     auto* obj = static_cast<zor::PlugObj<Traits>*>(instance);
     const std::vector<uint8_t> source = naturalScene(w, h, 4);
@@ -133,7 +130,7 @@ void ProcessFrame(benchmark::State& state) {
 // Args: width, height, threads (0: all).
 void Tessela1Full(benchmark::State& state) {
     const uint32_t w = uint32_t(state.range(0)), h = uint32_t(state.range(1));
-    omp_set_num_threads(threadsFor(state.range(2)));
+    zor::bench::ThreadCount threads(state.range(2));
     void* instance = newInstance<zor::Tessela1>(w, h);
     setParam<zor::Tessela1>(instance, zor::voronoi::kT1NumParticles, 1.0f);
     setParam<zor::Tessela1>(instance, zor::voronoi::kT1NumGravityCentres, 1.0f);
@@ -181,7 +178,7 @@ enum Stage : int64_t { kScan, kSweep, kDraw, kClearAndMix };
 
 // Args: width, height, stage, threads (0: all).
 void Tessela2Stage(benchmark::State& state) {
-    omp_set_num_threads(threadsFor(state.range(3)));
+    zor::bench::ThreadCount threads(state.range(3));
     Tessela2Stages s(uint32_t(state.range(0)), uint32_t(state.range(1)));
     for (auto _ : state) {
         switch (state.range(2)) {

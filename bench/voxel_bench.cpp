@@ -3,7 +3,6 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_support.h"
-#include <omp.h>
 
 #include <algorithm>
 #include <cmath>
@@ -42,8 +41,6 @@ std::vector<uint8_t> videoLikeFrame(uint32_t bpp) {
     return frame;
 }
 
-int threadsFor(int64_t arg) { return arg == 0 ? omp_get_num_procs() : int(arg); }
-
 // Args: bytes per pixel.
 void Memcpy(benchmark::State& state) {
     const uint32_t bpp = uint32_t(state.range(0));
@@ -56,7 +53,7 @@ void Memcpy(benchmark::State& state) {
 void ProcessFrame(benchmark::State& state) {
     const uint32_t bpp = uint32_t(state.range(0));
     const float voxelHeight = float(state.range(1)) / 10.0f;
-    omp_set_num_threads(threadsFor(state.range(2)));
+    zor::bench::ThreadCount threads(state.range(2));
     zor::VideoFormatRecord format{kWidth, kHeight, bpp == 4 ? 2u : 1u, 1};
     void* instance = zor::dispatch<zor::Cubes1>(zor::kInstantiate, zor::plugPointer(&format), nullptr).svalue;
     zor::ParamSetRecord set{};
@@ -79,7 +76,7 @@ void ProcessFrame(benchmark::State& state) {
 // The column walk alone. Args: bytes per pixel, Voxel Height x 10, threads (0: all).
 void ExtrudeColumns(benchmark::State& state) {
     const uint32_t bpp = uint32_t(state.range(0));
-    omp_set_num_threads(threadsFor(state.range(2)));
+    zor::bench::ThreadCount threads(state.range(2));
     const float params[zor::voxel::kVoxelParamCount] = {float(state.range(1)) / 10.0f, 0.0f, 0.0f, 1.0f};
     const zor::voxel::VoxelFrameIntegers f = zor::voxel::voxelFrameIntegers(params, 1);
     const std::vector<uint8_t> source = videoLikeFrame(bpp);

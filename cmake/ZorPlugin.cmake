@@ -41,7 +41,7 @@ file(CONFIGURE OUTPUT ${ZOR_FLOAT_MODEL_CHECK} @ONLY CONTENT
 function(_zor_plugin_library name output_dir)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES" ${ARGN})
   add_library(${name} MODULE ${ARG_SOURCES} ${ZOR_FLOAT_MODEL_CHECK})
-  target_link_libraries(${name} PRIVATE zor_host ${ARG_LIBRARIES} OpenMP::OpenMP_CXX)
+  target_link_libraries(${name} PRIVATE zor_host ${ARG_LIBRARIES})
   set_target_properties(${name} PROPERTIES
     PREFIX ""
     OUTPUT_NAME ${name}
@@ -50,12 +50,12 @@ function(_zor_plugin_library name output_dir)
     CXX_VISIBILITY_PRESET hidden
     VISIBILITY_INLINES_HIDDEN ON)
   if(WIN32)
-    # A self-contained DLL: the C++ runtime, OpenMP and its thread library linked in statically, so
+    # A self-contained DLL: the C++ runtime and its thread library linked in statically, so
     # that only system DLLs are imported. plugMain is exported under its plain name, without the
     # @12 that __stdcall adds, as FreeFrame hosts look it up.
     target_link_options(${name} PRIVATE -static -Wl,--kill-at $<$<CONFIG:Release,MinSizeRel>:-s>)
   else()
-    # OpenMP's parked worker threads run code of the library: a host that unloads and reloads a
+    # The thread pool's sleeping workers run code of the library: a host that unloads and reloads a
     # plug-in must not pull that code away under them. (On Windows DllMain pins the module.)
     target_link_options(${name} PRIVATE -Wl,-z,nodelete -Wl,--exclude-libs,ALL)
   endif()
@@ -75,6 +75,6 @@ endfunction()
 function(zor_add_effect_library name)
   add_library(${name} STATIC ${ARGN} ${ZOR_FLOAT_MODEL_CHECK})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
-  target_link_libraries(${name} PUBLIC zor_host OpenMP::OpenMP_CXX)
+  target_link_libraries(${name} PUBLIC zor_host)
   set_target_properties(${name} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
 endfunction()

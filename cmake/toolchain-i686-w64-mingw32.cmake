@@ -1,5 +1,5 @@
 # 32-bit Windows plug-ins from Debian's mingw-w64 cross compiler (the posix-threads variant, whose
-# libgomp links statically into each DLL):
+# std::thread runtime links statically into each DLL):
 #   cmake -S . -B build-win32 -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-i686-w64-mingw32.cmake \
 #         -DZOR_BUILD_TESTS=OFF -DZOR_BUILD_BENCH=OFF -DZOR_BUILD_TOOLS=OFF
 set(CMAKE_SYSTEM_NAME Windows)
@@ -15,9 +15,3 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-
-# Link OpenMP's runtime statically (FindOpenMP would pick the import library of libgomp-1.dll),
-# together with the threads library it runs on.
-execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libgomp.a
-                OUTPUT_VARIABLE ZOR_STATIC_GOMP OUTPUT_STRIP_TRAILING_WHITESPACE)
-set(OpenMP_gomp_LIBRARY ${ZOR_STATIC_GOMP} CACHE FILEPATH "OpenMP runtime, linked statically")

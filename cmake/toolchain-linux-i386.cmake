@@ -1,4 +1,4 @@
-# 32-bit x86 Linux plug-ins from the native g++ with multilib (g++-multilib, lib32gomp1):
+# 32-bit x86 Linux plug-ins from the native g++ with multilib (g++-multilib):
 #   cmake -S . -B build-linux32 -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-linux-i386.cmake \
 #         -DZOR_BUILD_TESTS=OFF -DZOR_BUILD_BENCH=OFF -DZOR_BUILD_TOOLS=OFF
 set(CMAKE_SYSTEM_NAME Linux)

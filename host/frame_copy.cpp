@@ -1,30 +1,25 @@
 #include "host/frame_copy.h"
 
-#include <omp.h>
-
 #include <cstdint>
 #include <cstring>
+
+#include "host/parallel.h"
 
 namespace zor {
 namespace {
 
-// Below this a team costs more than it saves.
-constexpr size_t kParallelBytes = size_t(1) << 20;
+// Frames are shared out in pages, so that no two threads write the same cache line.
+constexpr size_t kPageBytes = 4096;
 
-// Runs work(offset, length) over the blocks of one static split of [0, bytes).
+// Runs work(offset, length) over pages of [0, bytes) on the thread pool.
 template <class Work>
-void inBlocks(size_t bytes, Work work) {
-    if (bytes < kParallelBytes) {
-        work(size_t(0), bytes);
-        return;
-    }
-#pragma omp parallel
-    {
-        const size_t team = size_t(omp_get_num_threads());
-        const size_t index = size_t(omp_get_thread_num());
-        const size_t begin = bytes * index / team, end = bytes * (index + 1) / team;
+void inPages(size_t bytes, Work work) {
+    const size_t pages = bytes / kPageBytes + (bytes % kPageBytes != 0 ? 1 : 0);
+    parallelFor(pages, kPageBytes, [bytes, &work](size_t first, size_t last) {
+        const size_t begin = first * kPageBytes;
+        const size_t end = last * kPageBytes < bytes ? last * kPageBytes : bytes;
         work(begin, end - begin);
-    }
+    });
 }
 
 }  // namespace
@@ -32,12 +27,12 @@ void inBlocks(size_t bytes, Work work) {
 void copyFrame(void* dst, const void* src, size_t bytes) {
     auto* out = static_cast<uint8_t*>(dst);
     const auto* in = static_cast<const uint8_t*>(src);
-    inBlocks(bytes, [out, in](size_t offset, size_t length) { std::memcpy(out + offset, in + offset, length); });
+    inPages(bytes, [out, in](size_t offset, size_t length) { std::memcpy(out + offset, in + offset, length); });
 }
 
 void clearFrame(void* dst, size_t bytes) {
     auto* out = static_cast<uint8_t*>(dst);
-    inBlocks(bytes, [out](size_t offset, size_t length) { std::memset(out + offset, 0, length); });
+    inPages(bytes, [out](size_t offset, size_t length) { std::memset(out + offset, 0, length); });
 }
 
 }  // namespace zor

@@ -1,5 +1,5 @@
-// Whole-frame copies of the frame entry points. A large frame is copied in contiguous blocks by a
-// team of threads, which moves more bytes per second than one thread can; the bytes are the same.
+// Whole-frame copies of the frame entry points. A large frame is copied in blocks of pages by the
+// thread pool, which moves more bytes per second than one thread can; the bytes are the same.
 #pragma once
 
 #include <cstddef>

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstring>
 
+#include "host/parallel.h"
+
 namespace zor {
 namespace {
 
@@ -21,6 +23,28 @@ void mixRowOver(uint8_t* __restrict dst, const uint8_t* __restrict src1, const u
     for (size_t i = 0; i < bytes; ++i) dst[i] = mixOver16(f, src1[i], src2[i]);
 }
 
+// One row at offset of the frames. A row mixed in place reads each byte before it writes it, so a
+// dst that is src1 takes a private copy of the row first; only a caller that mixes in place gets
+// there, none of the effects does.
+void mixRow(uint8_t* dst, const uint8_t* src1, const uint8_t* src2, size_t offset, size_t rowBytes,
+            uint32_t bytesPerPixel, uint32_t amount, bool keepAlpha) {
+    const uint8_t* in = src1 + offset;
+    uint8_t* out = dst + offset;
+    if (out == in) {
+        uint8_t copy[4096];
+        for (size_t start = 0; start < rowBytes; start += sizeof copy) {
+            const size_t n = rowBytes - start < sizeof copy ? rowBytes - start : sizeof copy;
+            std::memcpy(copy, in + start, n);
+            if (bytesPerPixel == 4) mixRowPlus(out + start, copy, src2 + offset + start, n, amount, keepAlpha);
+            else mixRowOver(out + start, copy, src2 + offset + start, n, amount);
+        }
+    } else if (bytesPerPixel == 4) {
+        mixRowPlus(out, in, src2 + offset, rowBytes, amount, keepAlpha);
+    } else {
+        mixRowOver(out, in, src2 + offset, rowBytes, amount);
+    }
+}
+
 }  // namespace
 
 void mixFxAmount(uint8_t* dst, const uint8_t* src1, const uint8_t* src2, uint32_t width, uint32_t height,
@@ -29,30 +53,12 @@ void mixFxAmount(uint8_t* dst, const uint8_t* src1, const uint8_t* src2, uint32_
     if (width < 1 || height < 1) return;
     if (amount > 255) amount = 255;
     const size_t rowBytes = size_t(width) * bytesPerPixel;
-    // Rows are independent, so bands of rows go to the threads; every byte is the same whoever
-    // computes it. A row mixed in place reads each byte before it writes it, so a dst that is src1
-    // takes a private copy of the row first.
-    const long rows = long(height);
-#pragma omp parallel for schedule(static) if (rowBytes * height >= (size_t(1) << 16))
-    for (long y = 0; y < rows; ++y) {
-        const size_t offset = size_t(y) * rowBytes;
-        const uint8_t* in = src1 + offset;
-        uint8_t* out = dst + offset;
-        if (out == in) {
-            // Only a caller that mixes in place gets here; none of the effects does.
-            uint8_t copy[4096];
-            for (size_t start = 0; start < rowBytes; start += sizeof copy) {
-                const size_t n = rowBytes - start < sizeof copy ? rowBytes - start : sizeof copy;
-                std::memcpy(copy, in + start, n);
-                if (bytesPerPixel == 4) mixRowPlus(out + start, copy, src2 + offset + start, n, amount, keepAlpha);
-                else mixRowOver(out + start, copy, src2 + offset + start, n, amount);
-            }
-        } else if (bytesPerPixel == 4) {
-            mixRowPlus(out, in, src2 + offset, rowBytes, amount, keepAlpha);
-        } else {
-            mixRowOver(out, in, src2 + offset, rowBytes, amount);
-        }
-    }
+    // Rows are independent, so blocks of rows go to the thread pool; every byte is the same whoever
+    // computes it.
+    parallelFor(height, rowBytes, [=](size_t first, size_t last) {
+        for (size_t y = first; y < last; ++y)
+            mixRow(dst, src1, src2, y * rowBytes, rowBytes, bytesPerPixel, amount, keepAlpha);
+    });
 }
 
 }  // namespace zor

@@ -2,7 +2,7 @@
 # Installs the build and test dependencies with apt-get (Debian 12), only what is missing.
 set -euo pipefail
 packages=(cmake g++ make binutils libgtest-dev libgmock-dev libbenchmark-dev libpng-dev pkg-config
-          clang libclang-rt-14-dev libomp-dev)
+          clang libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -6,7 +6,4 @@ build=${ZOR_BUILD_DIR:-build}
 # shellcheck disable=SC2086
 cmake -S . -B "$build" -DZOR_WERROR=ON ${ZOR_CMAKE_ARGS:-}
 cmake --build "$build" -j"$(nproc)"
-# Many test programs run at once, each with its own OpenMP team: waiting threads sleep instead of
-# spinning, so that the teams do not starve each other of cores.
-export OMP_WAIT_POLICY=${OMP_WAIT_POLICY:-passive}
 ctest --test-dir "$build" --output-on-failure -j"$(nproc)"

@@ -2,7 +2,6 @@
 
 #include "effects/gradient/light_params.h"
 #include "effects/gradient/luma_plane.h"
-#include "effects/gradient/parallel_rows.h"
 #include "effects/gradient/shade_tables.h"
 
 namespace zor::gradient {
@@ -28,7 +27,7 @@ bool renderBumpLight(LightingState& state, const FrameContext& ctx) {
     const uint32_t width = ctx.format.nWidth;
     const uint32_t height = ctx.format.nHeight;
     if (width < 1 || height < 1) return true;
-    fillShadedTable(state.shadeTables, factors, worthForking(width, height));
+    fillShadedTable(state.shadeTables, factors);
     LightLookup lookup;
     lookup.pLumaPlane = state.pLumaPlane.get();
     lookup.pLightTable = state.pLightTable.get();

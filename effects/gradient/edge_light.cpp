@@ -1,36 +1,10 @@
 #include "effects/gradient/edge_light.h"
 
-#include <omp.h>
-
 #include "effects/gradient/luma_plane.h"
-#include "effects/gradient/parallel_rows.h"
 #include "effects/gradient/shade_tables.h"
 #include "host/mix.h"
 
 namespace zor::gradient {
-
-namespace {
-
-// The FX Amount mix of a frame without a row loop, on blocks of rows: every output byte depends on
-// the same byte of the input and of the work image only, so the blocks give the bytes of one pass.
-void mixInRowBlocks(const FrameContext& ctx, uint32_t amount, bool keepAlpha) {
-    const uint32_t width = ctx.format.nWidth;
-    const uint32_t height = ctx.format.nHeight;
-    const size_t rowBytes = ctx.input.rowBytes();
-    const bool fork = worthForking(width, height);
-#pragma omp parallel if (fork)
-    {
-        const uint32_t threads = uint32_t(omp_get_num_threads());
-        const uint32_t thread = uint32_t(omp_get_thread_num());
-        const uint32_t first = uint32_t(uint64_t(height) * thread / threads);
-        const uint32_t last = uint32_t(uint64_t(height) * (thread + 1) / threads);
-        const size_t offset = size_t(first) * rowBytes;
-        mixFxAmount(ctx.output.pPixels + offset, ctx.input.pPixels + offset, ctx.work.pPixels + offset, width,
-                    last - first, ctx.input.nBytesPerPixel, amount, keepAlpha);
-    }
-}
-
-}  // namespace
 
 RowLoop chooseRowLoop(uint32_t bytesPerPixel, int32_t alphaIndex, bool delaySwitch) {
     if (bytesPerPixel == 3) return RowLoop::kRgb24;
@@ -55,13 +29,12 @@ void renderEdgeLight(LightingState& state, const FrameContext& ctx, const EdgeLi
     fillLumaPlane(state.pLumaPlane.get(), ctx.input);
     const RowLoop loop = chooseRowLoop(b, frame.alphaIndex, frame.delaySwitch);
     if (loop == RowLoop::kNone) {
-        mixInRowBlocks(ctx, amount, keepAlpha);
+        mixFxAmount(ctx.output.pPixels, ctx.input.pPixels, ctx.work.pPixels, width, height, b, amount, keepAlpha);
         return;
     }
     ShadeTables& tables = state.shadeTables;
-    const bool fork = worthForking(width, height);
-    fillShadedTable(tables, frame.light, fork);
-    fillMixedTable(tables, amount, b, fork);
+    fillShadedTable(tables, frame.light);
+    fillMixedTable(tables, amount, b);
     LightLookup lookup;
     lookup.pLumaPlane = state.pLumaPlane.get();
     lookup.pLightTable = state.pLightTable.get();

@@ -1,7 +1,5 @@
 #include "effects/gradient/emboss.h"
 
-#include <omp.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +8,7 @@
 #include "effects/gradient/emboss_kernels.h"
 #include "effects/gradient/emboss_passes.h"
 #include "host/mix.h"
+#include "host/parallel.h"
 
 namespace zor::gradient {
 namespace {
@@ -18,26 +17,28 @@ bool overlaps(const uint8_t* a, const uint8_t* b, size_t bytes) {
     return std::less<const uint8_t*>{}(a, b + bytes) && std::less<const uint8_t*>{}(b, a + bytes);
 }
 
-// The contiguous block of rows that the static schedule gives thread `thread` of `threads`.
-EmbossRowRange staticBlock(ptrdiff_t rows, int thread, int threads) {
-    const ptrdiff_t chunk = rows / threads, extra = rows % threads;
-    const ptrdiff_t begin = thread * chunk + std::min<ptrdiff_t>(thread, extra);
-    return {begin, begin + chunk + (thread < extra ? 1 : 0)};
-}
+// Blocks of rows of about this many bytes: enough rows that greying a block's two edge rows ahead
+// is a small part of its work, small enough that every thread gets several blocks.
+constexpr size_t kBlockBytes = size_t(128) << 10;
 
-// One pass over the frame instead of three: each thread takes one contiguous block of rows and,
-// after greying its block's edge rows and meeting the team at a barrier, greys, filters and mixes
-// its rows while they are in cache. A row's mix needs only that row of the greyed input and of the
-// work image, and the filter of a row only the grey values of its neighbours, so the bytes are
-// those of the grey pass, the filter and the mix run one after the other.
-void embossAndMix(const EmbossRows& f, const EmbossBlockSteps& steps, size_t frameBytes) {
-#pragma omp parallel if (frameBytes >= kEmbossParallelFrameBytes)
-    {
-        const EmbossRowRange block = staticBlock(f.rows, omp_get_thread_num(), omp_get_num_threads());
-        steps.greyEdges(f, block);
-#pragma omp barrier
-        steps.stream(f, block);
-    }
+// One pass over the frame instead of three, in fixed blocks of rows. A first loop greys every
+// block's first and last rows, which the neighbouring blocks read; then each block greys, filters and
+// mixes its rows while they are in cache. A row's mix needs only that row of the greyed input and of
+// the work image, and the filter of a row only the grey values of its neighbours, so the bytes are
+// those of the grey pass, the filter and the mix run one after the other, whoever runs which block.
+void embossAndMix(const EmbossRows& f, const EmbossBlockSteps& steps) {
+    const ptrdiff_t rowsPerBlock = std::max<ptrdiff_t>(2, ptrdiff_t(kBlockBytes / std::max<size_t>(f.rowBytes, 1)));
+    const size_t blocks = size_t((f.rows + rowsPerBlock - 1) / rowsPerBlock);
+    const auto block = [&f, rowsPerBlock](size_t i) {
+        const ptrdiff_t begin = ptrdiff_t(i) * rowsPerBlock;
+        return EmbossRowRange{begin, std::min(begin + rowsPerBlock, f.rows)};
+    };
+    parallelFor(blocks, 2 * f.rowBytes, [&](size_t first, size_t last) {
+        for (size_t i = first; i < last; ++i) steps.greyEdges(f, block(i));
+    });
+    parallelFor(blocks, size_t(rowsPerBlock) * f.rowBytes, [&](size_t first, size_t last) {
+        for (size_t i = first; i < last; ++i) steps.stream(f, block(i));
+    });
 }
 
 }  // namespace
@@ -67,7 +68,7 @@ void renderEmboss(const FrameContext& ctx, EmbossIsa isa) {
                               embossTapOffset(taps.nNegative, ptrdiff_t(rowBytes), b),
                               amount,
                               EmbossMixWeights(amount)};
-        return embossAndMix(rows, embossBlockSteps(b, isa), bytes);
+        return embossAndMix(rows, embossBlockSteps(b, isa));
     }
 
     // A host's record may hand the same pixels as input and output: then every step must finish

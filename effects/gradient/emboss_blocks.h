@@ -1,6 +1,7 @@
-// The work of one thread of the emboss frame step on its block of rows, in two steps around a
-// barrier: first the grey values of the block's first and last inner rows (which the neighbouring
-// blocks read), then the block streamed row by row (grey the row below, filter the row, mix it).
+// The emboss frame step on one block of rows, in two steps: first the grey values of the block's
+// first and last inner rows (which the neighbouring blocks read), done for every block before any
+// block takes the second, then the block streamed row by row (grey the row below, filter the row,
+// mix it).
 // Each step exists for the baseline instruction set and, where the compiler and processor offer it,
 // for AVX2; the integer arithmetic makes both give the same bytes.
 #pragma once

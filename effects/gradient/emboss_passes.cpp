@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "effects/gradient/emboss_rows.h"
+#include "host/parallel.h"
 
 namespace zor::gradient {
 namespace {
@@ -10,9 +11,9 @@ namespace {
 template <uint32_t B>
 void convertToGreyRows(uint8_t* pixels, uint32_t width, uint32_t height) {
     const size_t rowBytes = size_t(width) * B;
-    const ptrdiff_t lastRow = ptrdiff_t(height) - 1;
-#pragma omp parallel for schedule(static) if (rowBytes * height >= kEmbossParallelFrameBytes)
-    for (ptrdiff_t r = 1; r < lastRow; ++r) embossGreyRow<B>(pixels + size_t(r) * rowBytes, width);
+    parallelFor(size_t(height) - 2, rowBytes, [=](size_t first, size_t last) {
+        for (size_t r = first + 1; r < last + 1; ++r) embossGreyRow<B>(pixels + r * rowBytes, width);
+    });
 }
 
 template <uint32_t B>
@@ -20,12 +21,12 @@ void embossRows(const uint8_t* input, uint8_t* work, uint32_t width, uint32_t he
     const size_t rowBytes = size_t(width) * B;
     const ptrdiff_t positive = embossTapOffset(taps.nPositive, ptrdiff_t(rowBytes), B);
     const ptrdiff_t negative = embossTapOffset(taps.nNegative, ptrdiff_t(rowBytes), B);
-    const ptrdiff_t lastRow = ptrdiff_t(height) - 1;
-#pragma omp parallel for schedule(static) if (rowBytes * height >= kEmbossParallelFrameBytes)
-    for (ptrdiff_t r = 1; r < lastRow; ++r) {
-        const size_t offset = size_t(r) * rowBytes;
-        embossRow<B>(input + offset, work + offset, nullptr, width, positive, negative);
-    }
+    parallelFor(size_t(height) - 2, rowBytes, [=](size_t first, size_t last) {
+        for (size_t r = first + 1; r < last + 1; ++r) {
+            const size_t offset = r * rowBytes;
+            embossRow<B>(input + offset, work + offset, nullptr, width, positive, negative);
+        }
+    });
 }
 
 }  // namespace

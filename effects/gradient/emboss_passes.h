@@ -9,9 +9,6 @@
 
 namespace zor::gradient {
 
-// Frames smaller than this are done on the calling thread: forking a team would cost more.
-inline constexpr size_t kEmbossParallelFrameBytes = 64 * 1024;
-
 // Byte 0 of every inner pixel (rows and columns 1 .. n - 2) becomes its grey value, in place. Frames
 // narrower or lower than 3 pixels have no inner pixel and stay as they are. bytesPerPixel is 3 or 4.
 void convertToGrey(uint8_t* pixels, uint32_t nWidth, uint32_t nHeight, uint32_t bytesPerPixel);

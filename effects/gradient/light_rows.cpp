@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "effects/gradient/gradient_index.h"
-#include "effects/gradient/parallel_rows.h"
 #include "effects/gradient/shade_sse2.h"
+#include "host/parallel.h"
 
 namespace zor::gradient {
 
@@ -100,32 +100,37 @@ size_t shadeRowByFours(PlaneWalk& walk, const uint8_t* src, uint8_t* dst, uint8_
 }
 #endif
 
+// Row y of a frame of width x height pixels; the row above row 0 is the last row.
+template <size_t kBytes, ByteThree kByteThree, bool kMix>
+void lightRow(const uint8_t* input, uint8_t* work, size_t width, size_t height, size_t y, const LightLookup& lookup) {
+    const int32_t* plane = lookup.pLumaPlane;
+    const int32_t* row = plane + y * width;
+    PlaneWalk walk{row, y > 0 ? row - width : plane + (height - 1) * width, y > 0 ? row[-1] : row[width - 1],
+                   lookup.pLightTable, lookup.nLightX, lookup.nLightY};
+    const size_t offset = y * width * kBytes;
+    const uint8_t* src = input + offset;
+    uint8_t* dst = work + offset;
+    uint8_t* out = kMix ? lookup.pOutput + offset : nullptr;
+    size_t x = 0;
+#if defined(__SSE2__)
+    if constexpr (kBytes == 4) x = shadeRowByFours<kByteThree, kMix>(walk, src, dst, out, width, lookup);
+#endif
+    for (; x < width; ++x) {
+        const size_t at = x * kBytes;
+        shadePixel<kBytes, kByteThree, kMix>(src + at, dst + at, kMix ? out + at : nullptr, size_t(walk.valueAt(x)),
+                                             lookup);
+    }
+}
+
 template <size_t kBytes, ByteThree kByteThree, bool kMix>
 void lightRows(const uint8_t* input, uint8_t* work, uint32_t nWidth, uint32_t nHeight, const LightLookup& lookup) {
     if (nWidth < 1 || nHeight < 1) return;
     const size_t width = nWidth;
-    const int64_t height = nHeight;
-    const int32_t* plane = lookup.pLumaPlane;
-    const bool fork = worthForking(width, nHeight);
-#pragma omp parallel for schedule(static) if (fork)
-    for (int64_t y = 0; y < height; ++y) {
-        const int32_t* row = plane + size_t(y) * width;
-        PlaneWalk walk{row, y > 0 ? row - width : plane + size_t(height - 1) * width, y > 0 ? row[-1] : row[width - 1],
-                       lookup.pLightTable, lookup.nLightX, lookup.nLightY};
-        const size_t offset = size_t(y) * width * kBytes;
-        const uint8_t* src = input + offset;
-        uint8_t* dst = work + offset;
-        uint8_t* out = kMix ? lookup.pOutput + offset : nullptr;
-        size_t x = 0;
-#if defined(__SSE2__)
-        if constexpr (kBytes == 4) x = shadeRowByFours<kByteThree, kMix>(walk, src, dst, out, width, lookup);
-#endif
-        for (; x < width; ++x) {
-            const size_t at = x * kBytes;
-            shadePixel<kBytes, kByteThree, kMix>(src + at, dst + at, kMix ? out + at : nullptr, size_t(walk.valueAt(x)),
-                                                 lookup);
-        }
-    }
+    const size_t height = nHeight;
+    // A pixel takes a few table lookups: about what copying four bytes costs.
+    parallelFor(height, width * 4, [=, &lookup](size_t first, size_t last) {
+        for (size_t y = first; y < last; ++y) lightRow<kBytes, kByteThree, kMix>(input, work, width, height, y, lookup);
+    });
 }
 
 template <size_t kBytes, ByteThree kByteThree>

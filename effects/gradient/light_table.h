@@ -24,7 +24,7 @@ enum class LightTableShape {
 // square sum to double, its root, times 256, divided by the half-diagonal, then the shape's step.
 int32_t lightTableEntry(LightTableShape shape, int32_t dx, int32_t dy);
 
-// Fills all kLightTableSize entries of table, one parallel block of rows per thread.
+// Fills all kLightTableSize entries of table, in blocks of rows on the thread pool.
 void buildLightTable(int32_t* table, LightTableShape shape);
 
 }  // namespace zor::gradient

@@ -6,7 +6,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "effects/gradient/parallel_rows.h"
+#include "host/parallel.h"
 #include "effects/luma.h"
 
 namespace zor::gradient {
@@ -55,21 +55,20 @@ size_t fillRowOfWords(const uint8_t* src, int32_t* out, size_t width) {
 // Every value depends on its own pixel only, so rows may be filled by any thread in any order.
 template <bool kHalfSum>
 void fillPlane(int32_t* plane, const ImageView& input) {
-    const int64_t height = input.nHeight;
     const size_t width = input.nWidth;
     const size_t b = input.nBytesPerPixel;
-    const bool fork = worthForking(width, input.nHeight);
-#pragma omp parallel for schedule(static) if (fork)
-    for (int64_t y = 0; y < height; ++y) {
-        const uint8_t* src = input.row(uint32_t(y));
-        int32_t* out = plane + size_t(y) * width;
-        size_t x = 0;
+    parallelFor(input.nHeight, width * 4, [plane, &input, width, b](size_t first, size_t last) {
+        for (size_t y = first; y < last; ++y) {
+            const uint8_t* src = input.row(uint32_t(y));
+            int32_t* out = plane + y * width;
+            size_t x = 0;
 #if defined(__SSE2__)
-        if (b == 4) x = fillRowOfWords<kHalfSum>(src, out, width);
+            if (b == 4) x = fillRowOfWords<kHalfSum>(src, out, width);
 #endif
-        for (const uint8_t* pixel = src + x * b; x < width; ++x, pixel += b)
-            out[x] = kHalfSum ? halfSum(pixel) : int32_t(computeLuma(pixel));
-    }
+            for (const uint8_t* pixel = src + x * b; x < width; ++x, pixel += b)
+                out[x] = kHalfSum ? halfSum(pixel) : int32_t(computeLuma(pixel));
+        }
+    });
 }
 
 }  // namespace

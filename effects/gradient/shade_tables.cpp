@@ -5,8 +5,15 @@
 #include "effects/gradient/light_table.h"
 #include "effects/gradient/shade.h"
 #include "host/mix.h"
+#include "host/parallel.h"
 
 namespace zor::gradient {
+namespace {
+
+// A table entry costs a few integer steps, about what copying four bytes does.
+constexpr size_t kRowCost = 256 * 4;
+
+}  // namespace
 
 void setupShadeTables(ShadeTables& tables, const int32_t* lightTable) {
     tables.aValues.assign(lightTable, lightTable + kLightTableSize);
@@ -19,21 +26,20 @@ void setupShadeTables(ShadeTables& tables, const int32_t* lightTable) {
     tables.fMixedValid = false;
 }
 
-void fillShadedTable(ShadeTables& tables, const LightFactors& factors, bool split) {
+void fillShadedTable(ShadeTables& tables, const LightFactors& factors) {
     if (tables.fShadedValid && tables.nShadedBase == factors.base && tables.nShadedFade == factors.fade &&
         tables.aShadedLight == factors.aLightByValue)
         return;
     for (size_t value = 0; value < kLightValueCount; ++value)
         tables.aLight16[value] = int16_t(factors.aLightByValue[value] * 16);
-    const int64_t count = int64_t(tables.aValues.size());
-    const bool fork = split && count > 64;
-#pragma omp parallel for schedule(static) if (fork)
-    for (int64_t i = 0; i < count; ++i) {
-        const int32_t value = tables.aValues[size_t(i)];
-        const int32_t light = factors.aLightByValue[size_t(value)];
-        uint8_t* row = tables.pShaded.get() + (size_t(value) << 8);
-        for (int32_t c = 0; c < 256; ++c) row[c] = shadeChannel(c, factors.base, light, factors.fade);
-    }
+    parallelFor(tables.aValues.size(), kRowCost, [&tables, &factors](size_t first, size_t last) {
+        for (size_t i = first; i < last; ++i) {
+            const int32_t value = tables.aValues[i];
+            const int32_t light = factors.aLightByValue[size_t(value)];
+            uint8_t* row = tables.pShaded.get() + (size_t(value) << 8);
+            for (int32_t c = 0; c < 256; ++c) row[c] = shadeChannel(c, factors.base, light, factors.fade);
+        }
+    });
     tables.fShadedValid = true;
     tables.nShadedBase = factors.base;
     tables.nShadedFade = factors.fade;
@@ -41,18 +47,18 @@ void fillShadedTable(ShadeTables& tables, const LightFactors& factors, bool spli
     tables.fMixedValid = false;
 }
 
-void fillMixedTable(ShadeTables& tables, uint32_t amount, uint32_t bytesPerPixel, bool split) {
+void fillMixedTable(ShadeTables& tables, uint32_t amount, uint32_t bytesPerPixel) {
     if (tables.fMixedValid && tables.nMixedAmount == amount && tables.nMixedBytesPerPixel == bytesPerPixel) return;
-    const int64_t count = int64_t(tables.aValues.size());
     const bool plus = bytesPerPixel == 4;
-    const bool fork = split && count > 64;
-#pragma omp parallel for schedule(static) if (fork)
-    for (int64_t i = 0; i < count; ++i) {
-        const size_t offset = size_t(tables.aValues[size_t(i)]) << 8;
-        const uint8_t* shaded = tables.pShaded.get() + offset;
-        uint8_t* row = tables.pMixed.get() + offset;
-        for (uint32_t c = 0; c < 256; ++c) row[c] = plus ? mixPlus(amount, c, shaded[c]) : mixOver(amount, c, shaded[c]);
-    }
+    parallelFor(tables.aValues.size(), kRowCost, [&tables, amount, plus](size_t first, size_t last) {
+        for (size_t i = first; i < last; ++i) {
+            const size_t offset = size_t(tables.aValues[i]) << 8;
+            const uint8_t* shaded = tables.pShaded.get() + offset;
+            uint8_t* row = tables.pMixed.get() + offset;
+            for (uint32_t c = 0; c < 256; ++c)
+                row[c] = plus ? mixPlus(amount, c, shaded[c]) : mixOver(amount, c, shaded[c]);
+        }
+    });
     tables.fMixedValid = true;
     tables.nMixedAmount = amount;
     tables.nMixedBytesPerPixel = bytesPerPixel;

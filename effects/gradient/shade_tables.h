@@ -36,12 +36,11 @@ struct ShadeTables {
 // Finds the values the table holds and allocates room for them; once per instance.
 void setupShadeTables(ShadeTables& tables, const int32_t* lightTable);
 
-// The shaded byte for every value and input byte, from one frame's factors. With `split` the values
-// are shared among threads (worth it for large frames and many values).
-void fillShadedTable(ShadeTables& tables, const LightFactors& factors, bool split);
+// The shaded byte for every value and input byte, from one frame's factors.
+void fillShadedTable(ShadeTables& tables, const LightFactors& factors);
 
 // The output byte of the FX Amount mix for every value and input byte: the plus form for 4-byte
 // pixels, the over form for 3-byte pixels (Alpha is not mixed: the row loops write it).
-void fillMixedTable(ShadeTables& tables, uint32_t amount, uint32_t bytesPerPixel, bool split);
+void fillMixedTable(ShadeTables& tables, uint32_t amount, uint32_t bytesPerPixel);
 
 }  // namespace zor::gradient

@@ -4,24 +4,22 @@
 #include <new>
 
 #include "effects/voronoi/voronoi_builder.h"
+#include "host/parallel.h"
 
 namespace zor::voronoi {
 
 namespace {
 
-// Below this many records (the table grows by 4000 at a time) starting a team of threads costs far
-// more than the fill; the loop then runs on the calling thread with the same result.
-constexpr int32_t kParallelLinkRecords = 1 << 16;
-
 // Empty link records: three empty slots and no links.
 void fillEmptyLinks(VertexLinkRecord* records, int32_t count) {
-#pragma omp parallel for schedule(static) if (count >= kParallelLinkRecords)
-    for (int32_t n = 0; n < count; ++n) {
-        records[n].aflLink[0] = kEmptyLink;
-        records[n].aflLink[1] = kEmptyLink;
-        records[n].aflLink[2] = kEmptyLink;
-        records[n].nLinks = 0;
-    }
+    parallelFor(size_t(count > 0 ? count : 0), sizeof(VertexLinkRecord), [records](size_t first, size_t last) {
+        for (size_t n = first; n < last; ++n) {
+            records[n].aflLink[0] = kEmptyLink;
+            records[n].aflLink[1] = kEmptyLink;
+            records[n].aflLink[2] = kEmptyLink;
+            records[n].nLinks = 0;
+        }
+    });
 }
 
 void addLink(VertexLinkRecord& record, int32_t other) {

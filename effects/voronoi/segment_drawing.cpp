@@ -1,10 +1,9 @@
 #include "effects/voronoi/segment_drawing.h"
 
-#include <omp.h>
-
 #include <algorithm>
 
 #include "effects/voronoi/wu_line.h"
+#include "host/parallel.h"
 
 namespace zor::voronoi {
 namespace {
@@ -16,8 +15,11 @@ bool pixelIndex(float value, uint32_t limit, int32_t& index) {
     return true;
 }
 
-// Below this many segments a team of threads costs more than it saves.
-constexpr size_t kParallelSegments = 2048;
+// What drawing one segment costs, in bytes of plain copying: a short Wu line writes a few dozen.
+constexpr size_t kSegmentCost = 32;
+// Bands of rows per thread: more bands than threads, so that a thread the scheduler sets aside holds
+// up only a thin band; every band walks the whole list, so not many more.
+constexpr size_t kBandsPerThread = 4;
 
 void collectSegments(VoronoiBuilder& builder, const ImageView& in, bool alphaFromInput,
                      std::vector<SegmentToDraw>& segments) {
@@ -61,13 +63,17 @@ void drawSegments(VoronoiBuilder& builder, const ImageView& in, const ImageView&
     const uint32_t b = in.nBytesPerPixel;
     if (b != 3 && b != 4) return;
     collectSegments(builder, in, alphaFromInput, segments);
-    const int32_t height = static_cast<int32_t>(work.nHeight);
-    const int bands = segments.size() >= kParallelSegments ? std::max(1, omp_get_max_threads()) : 1;
-#pragma omp parallel for schedule(static) if (bands > 1)
-    for (int band = 0; band < bands; ++band) {
-        const RowBand rows{int32_t(int64_t(height) * band / bands), int32_t(int64_t(height) * (band + 1) / bands)};
-        drawBand(segments, work, rows);
-    }
+    const int64_t height = work.nHeight;
+    const size_t threads = parallelThreads();
+    const size_t bands = threads > 1 ? std::max<size_t>(1, std::min<size_t>(size_t(height), threads * kBandsPerThread)) : 1;
+    const size_t bandCost = segments.size() * kSegmentCost / bands;
+    parallelFor(bands, bandCost, [&](size_t first, size_t last) {
+        for (size_t band = first; band < last; ++band) {
+            const RowBand rows{int32_t(height * int64_t(band) / int64_t(bands)),
+                               int32_t(height * int64_t(band + 1) / int64_t(bands))};
+            drawBand(segments, work, rows);
+        }
+    });
 }
 
 }  // namespace zor::voronoi

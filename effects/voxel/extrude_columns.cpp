@@ -7,6 +7,7 @@
 
 #include "effects/luma.h"
 #include "effects/voxel/column_walk.h"
+#include "host/parallel.h"
 
 namespace zor::voxel {
 namespace walk {
@@ -117,17 +118,20 @@ void extrudeAll(const uint8_t* pInput, uint32_t nWidth, uint32_t nHeight, int32_
     // The AVX2 walk keeps rows and bars in 32-bit lanes.
     const bool useAvx2 = avx2WalkUsable() && nVoxelHeight >= 0 && nVoxelHeight <= kMaxVoxelHeight &&
                          nHeight <= uint32_t(INT32_MAX - 2 * kMaxBar);
-    const int64_t blocks = (int64_t(nWidth) + kBlockColumns - 1) / kBlockColumns;
-#pragma omp parallel for schedule(static)
-    for (int64_t b = 0; b < blocks; ++b) {
-        const uint32_t x0 = uint32_t(b) * kBlockColumns;
-        const uint32_t count = std::min(kBlockColumns, nWidth - x0);
-        if (useAvx2 && count == kBlockColumns) {
-            walkBlockAvx2<kBpp, kAlpha>(walk, x0);
-        } else {
-            walkBlockPortable<kBpp, kAlpha>(walk, x0, count);
+    const size_t blocks = (size_t(nWidth) + kBlockColumns - 1) / kBlockColumns;
+    // A block walks every row of its columns; a pixel costs a few steps, about four copied bytes each.
+    const size_t blockCost = size_t(kBlockColumns) * nHeight * kBpp * 4;
+    parallelFor(blocks, blockCost, [&walk, useAvx2, nWidth](size_t first, size_t last) {
+        for (size_t b = first; b < last; ++b) {
+            const uint32_t x0 = uint32_t(b) * kBlockColumns;
+            const uint32_t count = std::min(kBlockColumns, nWidth - x0);
+            if (useAvx2 && count == kBlockColumns) {
+                walkBlockAvx2<kBpp, kAlpha>(walk, x0);
+            } else {
+                walkBlockPortable<kBpp, kAlpha>(walk, x0, count);
+            }
         }
-    }
+    });
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 //   conformance_test --plugin=<library> [gtest flags]
 //   conformance_test --plugin=<library> --digest   prints a digest of a fixed run of frames
 #include <gtest/gtest.h>
-#include <omp.h>
 
 #include <atomic>
 #include <cmath>
@@ -182,7 +181,6 @@ TEST_F(Conformance, RefusesHostRecordsOfAnotherFormat) {
 }
 
 TEST_F(Conformance, SurvivesUnloadAndReloadWhileThreadsArePooled) {
-    omp_set_num_threads(4);
     for (int cycle = 0; cycle < 5; ++cycle) {
         PluginLibrary again(gPluginPath);
         ASSERT_TRUE(again.loaded());
@@ -193,7 +191,6 @@ TEST_F(Conformance, SurvivesUnloadAndReloadWhileThreadsArePooled) {
         EXPECT_EQ(again.call(kProcessFrame, frame.data(), obj).ivalue, kPlugSuccess);
         EXPECT_EQ(again.call(kReleaseInstance, plugInt(0), obj).ivalue, kPlugSuccess);
     }
-    omp_set_num_threads(omp_get_num_procs());
 }
 
 // Hosts run several instances on their own threads at once; instances share nothing but the
@@ -226,6 +223,30 @@ TEST_F(Conformance, InstancesRunConcurrentlyOnHostThreads) {
     EXPECT_EQ(failures.load(), 0);
 }
 
+// Frames large enough for the thread pool, from several host threads at once: every instance's
+// loops share the library's one pool and none waits for another's.
+TEST_F(Conformance, InstancesOnHostThreadsShareThePool) {
+    std::vector<std::thread> threads;
+    std::atomic<int> failures{0};
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&, t] {
+            const uint32_t depth = 1 + t % 2, w = 256 + 8 * t, h = 160, b = depth == 2 ? 4 : 3;
+            void* obj = instantiate(w, h, depth);
+            if (obj == nullptr) {
+                ++failures;
+                return;
+            }
+            for (int f = 0; f < 5; ++f) {
+                auto frame = scene(w, h, b, t * 10 + f);
+                if (lib.call(kProcessFrame, frame.data(), obj).ivalue != kPlugSuccess) ++failures;
+            }
+            lib.call(kReleaseInstance, plugInt(0), obj);
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(failures.load(), 0);
+}
+
 // A live show creates and drops instances for hours: thousands of cycles must leave nothing behind
 // (the sanitizer build's leak check sees every byte).
 TEST_F(Conformance, ThousandsOfLifeCyclesLeaveNothingBehind) {
@@ -250,8 +271,12 @@ int printDigest() {
     auto mixIn = [&digest](const std::vector<uint8_t>& bytes) {
         for (uint8_t byte : bytes) digest = (digest ^ byte) * 1099511628211ull;
     };
-    for (uint32_t depth : {1u, 2u}) {
-        const uint32_t w = 96, h = 64, b = depth == 2 ? 4 : 3;
+    // The larger frames are split among threads; the small ones run on the calling thread.
+    struct Size {
+        uint32_t w, h, depth;
+    };
+    for (const Size size : {Size{96, 64, 1}, Size{96, 64, 2}, Size{331, 201, 1}, Size{331, 201, 2}}) {
+        const uint32_t w = size.w, h = size.h, depth = size.depth, b = depth == 2 ? 4 : 3;
         VideoFormatRecord format{w, h, depth, 1};
         void* obj = lib.call(kInstantiate, &format).svalue;
         for (int i = 0; i < 4; ++i) {

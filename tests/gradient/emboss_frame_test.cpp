@@ -2,7 +2,6 @@
 // the mix against the steps run one after the other, the frame codes and what they do to the host's
 // frames, threads, frames without inner pixels, and NaN or random parameters.
 #include <gtest/gtest.h>
-#include <omp.h>
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +11,7 @@
 
 #include "effects/gradient/emboss_kernels.h"
 #include "tests/gradient/emboss_test_support.h"
+#include "tests/support/thread_limit.h"
 
 namespace zor::test {
 namespace {
@@ -23,18 +23,6 @@ uint32_t bitDepthFor(uint32_t b) { return b == 4 ? 2 : 1; }
 
 // A float whose truncated product with 255 is exactly amount.
 float fxAmountFor(uint32_t amount) { return amount == 255 ? 1.0f : (float(amount) + 0.5f) / 255.0f; }
-
-// Sets the thread count for one scope and puts the previous one back.
-class Threads {
-public:
-    explicit Threads(int count) : previous_(omp_get_max_threads()) { omp_set_num_threads(count); }
-    ~Threads() { omp_set_num_threads(previous_); }
-    Threads(const Threads&) = delete;
-    Threads& operator=(const Threads&) = delete;
-
-private:
-    int previous_;
-};
 
 struct WorkedCase {
     const char* what;
@@ -313,7 +301,7 @@ TEST(Relief1, SameBytesOnOneThreadAndOnMany) {
             for (float fx : {0.0f, 0.3f, 1.0f}) {
                 const std::vector<uint8_t> input = randomBytes(size_t(w) * h * b, 9);
                 auto run = [&](int threads) {
-                    Threads scope(threads);
+                    ThreadLimit scope{size_t(threads)};
                     Relief relief(w, h, bitDepthFor(b));
                     relief.set(kFxAmount, fx);
                     relief.set(kDirection, direction);

@@ -2,13 +2,13 @@
 // filter sum, the border rules, frames without inner pixels, and the three-tap filter against the
 // full nine-weight sum for every weight set and every order of visiting.
 #include <gtest/gtest.h>
-#include <omp.h>
 
 #include <utility>
 #include <vector>
 
 #include "effects/gradient/emboss_passes.h"
 #include "tests/gradient/emboss_test_support.h"
+#include "tests/support/thread_limit.h"
 
 namespace zor::gradient {
 namespace {
@@ -130,12 +130,10 @@ TEST(EmbossPasses, SameBytesOnOneThreadAndOnMany) {
             const size_t n = size_t(w) * h * b;
             const std::vector<uint8_t> input = randomBytes(n, 31 + d);
             auto run = [&](int threads) {
-                const int previous = omp_get_max_threads();
-                omp_set_num_threads(threads);
+                test::ThreadLimit limit{size_t(threads)};
                 std::vector<uint8_t> frame = input, work(n, 0);
                 convertToGrey(frame.data(), w, h, b);
                 applyEmbossKernel(frame.data(), work.data(), w, h, b, embossKernelFor(d));
-                omp_set_num_threads(previous);
                 return std::make_pair(frame, work);
             };
             const auto single = run(1);

@@ -1,7 +1,6 @@
 // The two light tables: telling entries, the value sets, the entries that the inexact half-diagonal
 // pushes one step below exact arithmetic, and the parallel fill.
 #include <gtest/gtest.h>
-#include <omp.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "effects/gradient/light_table.h"
+#include "tests/support/thread_limit.h"
 
 namespace zor::gradient {
 namespace {
@@ -118,12 +118,14 @@ TEST(LightTable, LinearRampIsSymmetricAboutTheCentre) {
 
 TEST(LightTable, ParallelFillMatchesEntryByEntryOnAnyThreadCount) {
     for (LightTableShape shape : {LightTableShape::kSteppedRing, LightTableShape::kLinearRamp}) {
-        const int saved = omp_get_max_threads();
-        omp_set_num_threads(1);
-        const auto single = builtTable(shape);
-        omp_set_num_threads(7);
-        const auto many = builtTable(shape);
-        omp_set_num_threads(saved);
+        const auto single = [&] {
+            test::ThreadLimit limit(1);
+            return builtTable(shape);
+        }();
+        const auto many = [&] {
+            test::ThreadLimit limit(7);
+            return builtTable(shape);
+        }();
         EXPECT_EQ(single, many);
         for (int32_t j = 0; j < 256; ++j)
             for (int32_t i = 0; i < 256; ++i) ASSERT_EQ(at(many, j, i), lightTableEntry(shape, i - 128, j - 128));

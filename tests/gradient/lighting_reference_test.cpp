@@ -2,7 +2,6 @@
 // table, the row-by-row neighbours and the per-frame light tables must give the model's bytes),
 // through every frame code, on one thread and many, with NaN and out-of-range parameter values.
 #include <gtest/gtest.h>
-#include <omp.h>
 
 #include <cstring>
 #include <limits>
@@ -16,6 +15,7 @@
 #include "plugins/ZorRimLights3/plugin.h"
 #include "tests/gradient/lighting_reference_model.h"
 #include "tests/gradient/lighting_test_support.h"
+#include "tests/support/thread_limit.h"
 
 namespace zor::test {
 namespace {
@@ -150,16 +150,18 @@ TEST(LightingModel, FrameCodesAgree) {
 // The row loops and plane fills split rows among threads; the bytes must not depend on how many.
 template <class Plugin>
 void expectSameBytesOnAnyThreadCount(const std::vector<std::vector<Setting>>& settingsList) {
-    const int saved = omp_get_max_threads();
     for (uint32_t b : {3u, 4u})
         for (const auto& settings : settingsList) {
             const uint32_t w = 163, h = 121;  // large enough to be split among threads
             const auto input = noiseFrame(size_t(w) * h * b, 5);
-            omp_set_num_threads(1);
-            const FrameRun single = runFrame<Plugin>(input, w, h, b, settings, 2);
-            omp_set_num_threads(8);
-            const FrameRun many = runFrame<Plugin>(input, w, h, b, settings, 2);
-            omp_set_num_threads(saved);
+            const FrameRun single = [&] {
+                test::ThreadLimit limit(1);
+                return runFrame<Plugin>(input, w, h, b, settings, 2);
+            }();
+            const FrameRun many = [&] {
+                test::ThreadLimit limit(8);
+                return runFrame<Plugin>(input, w, h, b, settings, 2);
+            }();
             EXPECT_EQ(single.output, many.output) << b;
             EXPECT_EQ(single.work, many.work) << b;
         }

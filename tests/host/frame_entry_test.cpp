@@ -1,12 +1,12 @@
 // Codes 3, 14 and 16: slot loading, the copy back, failures and the prologue's checks.
 #include <gtest/gtest.h>
 
-#include <omp.h>
 
 #include <algorithm>
 #include <vector>
 
 #include "tests/host/host_test_support.h"
+#include "tests/support/thread_limit.h"
 
 namespace zor::test {
 namespace {
@@ -212,15 +212,14 @@ TEST_F(FrameEntry, OwnRecordIsNotCopiedOverItself) {
     EXPECT_EQ(obj->fMulti->apInputs[0], in);
 }
 
-// Frames of a megabyte and more are copied in and out by a team of threads, block by block.
+// Large frames are copied in and out by the thread pool, block by block.
 TEST_F(FrameEntry, LargeFramesCopyTheSameOnOneThreadAndMany) {
     auto* big = newFixture(701, 403, 2);  // 1.1 MB, an odd split
     ASSERT_NE(big, nullptr);
     const auto input = patternFrame(big->nFrameBytes, 11);
     std::vector<uint8_t> expected = inverted(input);
-    const int threads = omp_get_max_threads();
     for (int team : {1, 5}) {
-        omp_set_num_threads(team);
+        test::ThreadLimit limit{size_t(team)};
         auto frame = input;
         ASSERT_EQ(callFixture(kProcessFrame, plugPointer(frame.data()), big).ivalue, kPlugSuccess);
         EXPECT_EQ(frame, expected) << team;
@@ -232,7 +231,6 @@ TEST_F(FrameEntry, LargeFramesCopyTheSameOnOneThreadAndMany) {
         EXPECT_TRUE(std::all_of(output.begin(), output.end(), [](uint8_t b) { return b == 0; })) << team;
         gFixture.failFrames = false;
     }
-    omp_set_num_threads(threads);
     callFixture(kReleaseInstance, plugInt(0), big);
 }
 

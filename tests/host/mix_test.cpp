@@ -1,12 +1,12 @@
 // The FX Amount mix: exact agreement with the compositing formulas, and the alpha rules.
 #include <gtest/gtest.h>
 
-#include <omp.h>
 
 #include <cmath>
 #include <vector>
 
 #include "host/mix.h"
+#include "tests/support/thread_limit.h"
 
 namespace zor {
 namespace {
@@ -88,13 +88,12 @@ TEST(Mix, InPlaceOnTheInputGivesTheSameBytes) {
 
 TEST(Mix, BandsOfRowsOnManyThreadsGiveTheSameBytes) {
     const uint32_t w = 200, h = 120;  // large enough for the rows to be split across threads
-    const int threads = omp_get_max_threads();
     for (uint32_t b : {3u, 4u}) {
         std::vector<uint8_t> in(size_t(w) * h * b), fx(in.size());
         for (size_t i = 0; i < in.size(); ++i) { in[i] = uint8_t(i * 7 + (i >> 9)); fx[i] = uint8_t(i * 13 + 5); }
         std::vector<std::vector<uint8_t>> outputs;
         for (int team : {1, 4, 7}) {
-            omp_set_num_threads(team);
+            test::ThreadLimit limit{size_t(team)};
             std::vector<uint8_t> out(in.size());
             mixFxAmount(out.data(), in.data(), fx.data(), w, h, b, 100, b == 4);
             outputs.push_back(out);
@@ -103,7 +102,6 @@ TEST(Mix, BandsOfRowsOnManyThreadsGiveTheSameBytes) {
         EXPECT_EQ(outputs[0], outputs[2]);
         EXPECT_EQ(outputs[0][5], mixPlus(100, in[5], fx[5]) * (b == 4) + mixOver(100, in[5], fx[5]) * (b == 3));
     }
-    omp_set_num_threads(threads);
 }
 
 TEST(Mix, EmptyImagesAndOtherPixelSizesTouchNothing) {

@@ -2,12 +2,12 @@
 // one after the other, in list order.
 #include <gtest/gtest.h>
 
-#include <omp.h>
 
 #include <vector>
 
 #include "effects/voronoi/segment_drawing.h"
 #include "effects/voronoi/wu_line.h"
+#include "tests/support/thread_limit.h"
 
 namespace zor::voronoi {
 namespace {
@@ -42,14 +42,12 @@ TEST(SegmentDrawing, BandsOnManyThreadsEqualOneWholePass) {
         }
         ASSERT_GT(drawn, 2048u);
 
-        const int threads = omp_get_max_threads();
         for (int team : {1, 3, 8}) {
-            omp_set_num_threads(team);
+            test::ThreadLimit limit{size_t(team)};
             std::vector<uint8_t> work(input.size(), 0);
             drawSegments(builder, in, ImageView{work.data(), w, h, b}, true, segments);
             EXPECT_EQ(work, expected) << b << " bytes, " << team << " threads";
         }
-        omp_set_num_threads(threads);
     }
 }
 

@@ -2,7 +2,6 @@
 // output and glow drawing rules, the centred builder box, and golden frames.
 #include <gtest/gtest.h>
 
-#include <omp.h>
 
 #include <numbers>
 

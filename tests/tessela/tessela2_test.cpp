@@ -2,7 +2,6 @@
 // diagram rule, segment colours, alpha modes, and golden frames.
 #include <gtest/gtest.h>
 
-#include <omp.h>
 
 #include "effects/voronoi/site_scan.h"
 #include "host/crt_rand.h"

@@ -2,7 +2,6 @@
 // gliding shown sites, opaque lines and output, and golden frames.
 #include <gtest/gtest.h>
 
-#include <omp.h>
 
 #include <array>
 

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <omp.h>
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +13,7 @@
 #include "plugins/ZorTessela1/plugin.h"
 #include "plugins/ZorTessela2/plugin.h"
 #include "plugins/ZorTessela3/plugin.h"
+#include "tests/support/thread_limit.h"
 
 namespace zor::test {
 
@@ -132,15 +132,14 @@ inline bool allZero(const std::vector<uint8_t>& bytes) {
     return true;
 }
 
-// The frames of one run on a single thread and on a team of at least four.
+// The frames of one run on a single thread and on every thread of the pool.
 template <class Run>
 void expectSameOnOneThreadAndMany(Run run) {
-    const int threads = omp_get_max_threads();
-    omp_set_num_threads(1);
-    const auto one = run();
-    omp_set_num_threads(std::max(threads, 4));
+    const auto one = [&] {
+        ThreadLimit limit(1);
+        return run();
+    }();
     const auto many = run();
-    omp_set_num_threads(threads);
     EXPECT_EQ(one, many);
 }
 

@@ -2,7 +2,6 @@
 // every boundary between two cells is found, and every end lies in the box. Also the same output
 // whatever the thread count, and sound output from sites that coincide.
 #include <gtest/gtest.h>
-#include <omp.h>
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +11,7 @@
 #include <utility>
 
 #include "tests/voronoi/builder_test_support.h"
+#include "tests/support/thread_limit.h"
 
 namespace zor::voronoi::test {
 namespace {
@@ -191,11 +191,9 @@ struct Snapshot {
 };
 
 Snapshot generateWithThreads(const Sites& sites, int threads) {
-    const int saved = omp_get_max_threads();
-    omp_set_num_threads(threads);
+    zor::test::ThreadLimit limit{size_t(threads)};
     VoronoiBuilder builder;
     generateIn(builder, sites, 0, 639, 0, 479);
-    omp_set_num_threads(saved);
     Snapshot s;
     s.segments = walkSegments(builder);
     s.nVertices = builder.nVertices;

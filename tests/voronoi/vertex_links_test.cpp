@@ -1,10 +1,10 @@
 // Vertex numbering, the vertex-link table, and the end points and chains derived from the links.
 #include <gtest/gtest.h>
-#include <omp.h>
 
 #include <vector>
 
 #include "tests/voronoi/builder_test_support.h"
+#include "tests/support/thread_limit.h"
 
 namespace zor::voronoi::test {
 namespace {
@@ -57,13 +57,13 @@ TEST(VertexLinks, NumbersAreHandedOutInOrderAndTheAddressArrayGrowsAt4000) {
 TEST(VertexLinks, LinkTableGrowsOneStepForNumber4000WithEmptyRecords) {
     for (int threads : {1, 8}) {
         SCOPED_TRACE(threads);
-        const int saved = omp_get_max_threads();
-        omp_set_num_threads(threads);
         LinkFixture f(0);
-        f.builder.insertVertexLink(0, 1);
-        EXPECT_EQ(f.builder.nVertexLinkCapacity, kVertexTableStep);
-        f.builder.insertVertexLink(2, 4000);
-        omp_set_num_threads(saved);
+        {
+            zor::test::ThreadLimit limit{size_t(threads)};
+            f.builder.insertVertexLink(0, 1);
+            EXPECT_EQ(f.builder.nVertexLinkCapacity, kVertexTableStep);
+            f.builder.insertVertexLink(2, 4000);
+        }
         ASSERT_EQ(f.builder.nVertexLinkCapacity, 2 * kVertexTableStep);
         EXPECT_EQ(f.link(0), (std::vector<int>{1, -1, -1, 1}));
         EXPECT_EQ(f.link(2), (std::vector<int>{4000, -1, -1, 1}));

@@ -1,7 +1,6 @@
 // ZorCubes1 end to end through its dispatcher: parameters to walk direction, the work image that
 // persists between frames, alpha modes, the FX Amount mix and the frames that draw nothing.
 #include <gtest/gtest.h>
-#include <omp.h>
 
 #include <limits>
 #include <string>
@@ -9,6 +8,7 @@
 
 #include "plugins/ZorCubes1/plugin.h"
 #include "tests/voxel/voxel_test_support.h"
+#include "tests/support/thread_limit.h"
 
 namespace zor::voxel::test {
 namespace {
@@ -234,13 +234,12 @@ TEST(Cubes1Plugin, MismatchedHostRecordIsRefused) {
 
 TEST(Cubes1Plugin, OneThreadAndManyGiveIdenticalFrames) {
     const uint32_t w = 211, h = 53;
-    const int threads = omp_get_max_threads();
     for (uint32_t bitDepth : {1u, 2u}) {
         const uint32_t bpp = bitDepth == 2 ? 4 : 3;
         const std::vector<uint8_t> input = randomFrame(size_t(w) * h * bpp, 31);
         std::vector<uint8_t> results[2];
         for (int run = 0; run < 2; ++run) {
-            omp_set_num_threads(run == 0 ? 1 : 8);
+            zor::test::ThreadLimit limit(run == 0 ? 1 : 8);
             Cubes1Instance cubes(w, h, bitDepth);
             ASSERT_NE(cubes.obj, nullptr);
             cubes.set(kVoxelHeight, 1.0f);
@@ -251,7 +250,6 @@ TEST(Cubes1Plugin, OneThreadAndManyGiveIdenticalFrames) {
             const std::vector<uint8_t> work = cubes.work();
             results[run].insert(results[run].end(), work.begin(), work.end());
         }
-        omp_set_num_threads(threads);
         EXPECT_EQ(results[0], results[1]) << "bpp " << bpp;
     }
 }

@@ -1,7 +1,6 @@
 // The column renderer: exact bytes of single columns in both walks, what is and is not drawn, and
 // the blocked parallel walk against the plain one.
 #include <gtest/gtest.h>
-#include <omp.h>
 
 #include <optional>
 #include <string>
@@ -10,6 +9,7 @@
 #include "effects/voxel/column_walk.h"
 #include "effects/voxel/extrude_columns.h"
 #include "tests/voxel/voxel_test_support.h"
+#include "tests/support/thread_limit.h"
 
 namespace zor::voxel::test {
 namespace {
@@ -257,17 +257,19 @@ TEST_P(BothWalks, MatchThePlainColumnWalkOnGradients) {
 
 TEST_P(BothWalks, OneThreadAndManyGiveIdenticalBytes) {
     const uint32_t w = 203, h = 67;
-    const int threads = omp_get_max_threads();
     for (uint32_t bpp : {3u, 4u}) {
         for (bool fFlip : {false, true}) {
             for (int32_t alphaIndex : {0, 1, 2}) {
                 const std::vector<uint8_t> in = randomFrame(size_t(w) * h * bpp, 77 + bpp);
                 std::vector<uint8_t> single(in.size(), kSentinel), many(in.size(), kSentinel);
-                omp_set_num_threads(1);
-                extrudeColumns(in.data(), w, h, bpp, 120, alphaIndex, fFlip, single.data());
-                omp_set_num_threads(8);
-                extrudeColumns(in.data(), w, h, bpp, 120, alphaIndex, fFlip, many.data());
-                omp_set_num_threads(threads);
+                {
+                    zor::test::ThreadLimit limit(1);
+                    extrudeColumns(in.data(), w, h, bpp, 120, alphaIndex, fFlip, single.data());
+                }
+                {
+                    zor::test::ThreadLimit limit(8);
+                    extrudeColumns(in.data(), w, h, bpp, 120, alphaIndex, fFlip, many.data());
+                }
                 EXPECT_EQ(single, many) << "bpp " << bpp << " flip " << fFlip << " alpha " << alphaIndex;
             }
         }
