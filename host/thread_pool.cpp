@@ -161,9 +161,11 @@ void workerLoop(Pool* pool, size_t index) {
     }
 }
 
+#if !defined(_WIN32)
 // A child forked from a host that used the pool has none of its workers: it starts a pool of its
 // own on its first loop. The parent's pool is left as it is (its locks may be held in the child).
 void forgetPoolInChild() { gPool.store(nullptr, std::memory_order_relaxed); }
+#endif
 
 Pool* startPool() {
     auto* created = new (std::nothrow) Pool(threadCount());
