@@ -266,6 +266,19 @@ uint64_t WINAPI GetTickCount64() {
     clock_gettime(CLOCK_MONOTONIC, &t);
     return uint64_t(t.tv_sec) * 1000 + uint64_t(t.tv_nsec / 1000000);
 }
+
+// The performance counter in nanoseconds (the runtime's steady clock reads it).
+BOOL WINAPI QueryPerformanceCounter(int64_t* count) {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    *count = int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
+    return 1;
+}
+
+BOOL WINAPI QueryPerformanceFrequency(int64_t* frequency) {
+    *frequency = 1000000000;
+    return 1;
+}
 void WINAPI GetSystemTimeAsFileTime(DWORD* fileTime) {
     timespec t{};
     clock_gettime(CLOCK_REALTIME, &t);
@@ -537,7 +550,7 @@ const Api kApis[] = {
     API(GetThreadPriority), API(SetThreadPriority), API(DuplicateHandle), API(GetHandleInformation),
     API(GetCurrentProcess), API(GetCurrentProcessId), API(GetCurrentThread), API(GetCurrentThreadId), API(OpenProcess),
     API(GetProcessAffinityMask), API(SetProcessAffinityMask), API(GetLastError), API(SetLastError), API(Sleep),
-    API(GetTickCount64), API(GetSystemTimeAsFileTime), API(GetComputerNameA), API(IsDBCSLeadByteEx),
+    API(GetTickCount64), API(QueryPerformanceCounter), API(QueryPerformanceFrequency), API(GetSystemTimeAsFileTime), API(GetComputerNameA), API(IsDBCSLeadByteEx),
     API(IsDebuggerPresent), API(OutputDebugStringA), API(RaiseException), API(InitializeCriticalSection),
     API(DeleteCriticalSection), API(EnterCriticalSection), API(LeaveCriticalSection), API(TryEnterCriticalSection),
     API(TlsAlloc), API(TlsGetValue), API(TlsSetValue), API(VirtualQuery), API(VirtualProtect), API(GetModuleHandleA),
