@@ -1,10 +1,12 @@
 // plugMain's dispatcher: one switch over the function codes, bound at compile time to a plug-in's
 // tables and effect. A host's bad index, null record or failed allocation ends in kPlugFail; no
-// exception ever leaves plugMain.
+// exception ever leaves plugMain, and every call computes in the plug-ins' own floating-point
+// environment, whatever the host's.
 #pragma once
 
 #include <cstdint>
 
+#include "host/float_environment.h"
 #include "host/frame_entry.h"
 #include "host/instance.h"
 #include "host/parameter_display.h"
@@ -74,6 +76,7 @@ PlugValue dispatchCode(uint32_t code, PlugValue input, void* instance) {
 
 template <class Traits>
 PlugValue dispatch(uint32_t code, PlugValue input, void* instance) noexcept {
+    const FloatEnvironmentGuard environment;
     try {
         return dispatchCode<Traits>(code, input, instance);
     } catch (...) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstring>
+#include <new>
 
 #include "host/frame_copy.h"
 #include "host/message_box.h"
@@ -99,7 +100,8 @@ uint32_t processFrame(PlugObj<Traits>& obj, void* frame) {
 }
 
 // Code 14: the first input frame and the host's output frame go into slot 0 of each side; on
-// success output slot 0 comes back, on failure the output frame is zero-filled.
+// success output slot 0 comes back, on failure the output frame is zero-filled, also when memory
+// for a slot or for the effect's work ran out.
 template <class Traits>
 uint32_t processFrameCopy(PlugObj<Traits>& obj, const FrameCopyRecord* record) {
     if (!obj.fMultiReady) {
@@ -113,14 +115,20 @@ uint32_t processFrameCopy(PlugObj<Traits>& obj, const FrameCopyRecord* record) {
     clampParameters(obj.aParams, kParamCount<Traits>);
     reclaimOwnedSlots(obj.ownSlots);
     MultiFrameData& multi = *obj.fMulti;
-    multi.nInputs = 1;
-    loadSlot(*multi.apInputs[0], record->ppInputFrames[0], obj.nWidth, obj.nHeight, b, obj.nFrameBytes, kSlotPixels);
-    for (uint32_t i = 1; i < kMaxSlots; ++i) emptySlot(*multi.apInputs[i]);
-    multi.nOutputs = 1;
-    loadSlot(*multi.apOutputs[0], record->pOutputFrame, obj.nWidth, obj.nHeight, b, obj.nFrameBytes, kSlotPixels);
-    for (uint32_t i = 1; i < kMaxSlots; ++i) emptySlot(*multi.apOutputs[i]);
-
-    const uint32_t r = processFrameMulti(obj, obj.fMulti);
+    uint32_t r = kPlugFail;
+    try {
+        multi.nInputs = 1;
+        loadSlot(*multi.apInputs[0], record->ppInputFrames[0], obj.nWidth, obj.nHeight, b, obj.nFrameBytes,
+                 kSlotPixels);
+        for (uint32_t i = 1; i < kMaxSlots; ++i) emptySlot(*multi.apInputs[i]);
+        multi.nOutputs = 1;
+        loadSlot(*multi.apOutputs[0], record->pOutputFrame, obj.nWidth, obj.nHeight, b, obj.nFrameBytes,
+                 kSlotPixels);
+        for (uint32_t i = 1; i < kMaxSlots; ++i) emptySlot(*multi.apOutputs[i]);
+        r = processFrameMulti(obj, obj.fMulti);
+    } catch (const std::bad_alloc&) {
+        r = kPlugFail;
+    }
     const FrameSlot* out = obj.fMulti->apOutputs[0];
     if (r == kPlugSuccess && slotHasPixels(out)) {
         copyFrame(record->pOutputFrame, out->pPixels, obj.nFrameBytes);

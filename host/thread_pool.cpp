@@ -18,6 +18,7 @@
 #include <new>
 #include <thread>
 
+#include "host/float_environment.h"
 #include "host/parallel.h"
 #include "host/pool_size.h"
 
@@ -143,6 +144,9 @@ size_t threadCount() {
 }
 
 void workerLoop(Pool* pool, size_t index) {
+    // Blocks compute in the environment of the calling thread's plugMain call; nothing in a block
+    // changes it.
+    setPluginFloatEnvironment();
     tInsideLoop = true;
     for (;;) {
         const uint64_t seen = pool->epoch.load(std::memory_order_seq_cst);

@@ -13,44 +13,10 @@
 #include <thread>
 #include <vector>
 
-#include "tests/conformance/plugin_library.h"
+#include "tests/conformance/conformance_support.h"
 
 namespace zor::test {
 namespace {
-
-std::string gPluginPath;
-
-std::vector<uint8_t> scene(uint32_t w, uint32_t h, uint32_t b, uint32_t seed) {
-    std::vector<uint8_t> frame(size_t(w) * h * b);
-    uint32_t state = seed * 2654435761u + 1;
-    for (uint32_t y = 0; y < h; ++y)
-        for (uint32_t x = 0; x < w; ++x)
-            for (uint32_t c = 0; c < b; ++c) {
-                state = state * 1664525u + 1013904223u;
-                const bool edge = ((x / 5) + (y / 4)) % 2 == 0;
-                const uint32_t smooth = (x * 255 / (w ? w : 1) + y * 3 + c * 60) & 0xFF;
-                frame[(size_t(y) * w + x) * b + c] = uint8_t(edge ? smooth : (state >> 24) / 2 + smooth / 2);
-            }
-    return frame;
-}
-
-class Conformance : public ::testing::Test {
-protected:
-    void SetUp() override { ASSERT_TRUE(lib.loaded()) << "cannot load plugMain from " << gPluginPath; }
-    uint32_t paramCount() const { return lib.call(kCountParameters, plugInt(0)).ivalue; }
-    void* instantiate(uint32_t w, uint32_t h, uint32_t depth, uint32_t orientation = 1) const {
-        VideoFormatRecord format{w, h, depth, orientation};
-        PlugValue r = lib.call(kInstantiate, &format);
-        return r.ivalue == kPlugFail ? nullptr : r.svalue;
-    }
-    void store(void* obj, uint32_t index, float value) const {
-        ParamSetRecord set{};
-        set.nIndex = index;
-        set.value = plugFloat(value);
-        EXPECT_EQ(lib.call(kStoreParameter, &set, obj).ivalue, kPlugSuccess);
-    }
-    PluginLibrary lib{gPluginPath};
-};
 
 TEST_F(Conformance, DescribesItself) {
     auto* info = static_cast<const PluginInfoRecord*>(lib.call(kQueryPluginInfo, plugInt(0)).svalue);
@@ -245,6 +211,40 @@ TEST_F(Conformance, InstancesOnHostThreadsShareThePool) {
     }
     for (auto& thread : threads) thread.join();
     EXPECT_EQ(failures.load(), 0);
+}
+
+// Each host thread has its own random state, starting where a new thread's starts: two instances
+// running at once on two threads each give exactly the frames of one instance alone on a new thread.
+TEST_F(Conformance, InstancesOnTwoHostThreadsGetTheFramesOfOneAlone) {
+    auto run = [this] {
+        const uint32_t w = 160, h = 120;
+        void* obj = instantiate(w, h, 2);
+        uint64_t digest = 1469598103934665603ull;
+        if (obj == nullptr) return digest;
+        for (uint32_t f = 0; f < 6; ++f) {
+            auto frame = scene(w, h, 4, f);
+            lib.call(kProcessFrame, frame.data(), obj);
+            for (uint8_t byte : frame) digest = (digest ^ byte) * 1099511628211ull;
+        }
+        lib.call(kReleaseInstance, plugInt(0), obj);
+        return digest;
+    };
+    uint64_t alone = 0;
+    std::thread([&] { alone = run(); }).join();
+    for (int round = 0; round < 3; ++round) {
+        std::atomic<int> ready{0};
+        uint64_t digests[2] = {0, 0};
+        std::vector<std::thread> threads;
+        for (int t = 0; t < 2; ++t)
+            threads.emplace_back([&, t] {
+                ++ready;
+                while (ready.load() < 2) std::this_thread::yield();
+                digests[t] = run();
+            });
+        for (auto& thread : threads) thread.join();
+        EXPECT_EQ(digests[0], alone) << "round " << round;
+        EXPECT_EQ(digests[1], alone) << "round " << round;
+    }
 }
 
 // A live show creates and drops instances for hours: thousands of cycles must leave nothing behind

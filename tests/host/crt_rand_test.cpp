@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <thread>
 #include <vector>
 
@@ -17,20 +16,21 @@ TEST(CrtRand, UnseededSequenceMatchesTheWindowsRuntime) {
     EXPECT_EQ(crtRand(), 41);
 }
 
-TEST(CrtRand, ThreadsShareOneSequenceWithoutLosingDraws) {
+// Each thread starts from the unseeded state and draws its own sequence, however other threads
+// draw at the same time; the calling thread's sequence goes on where it was.
+TEST(CrtRand, EachThreadDrawsItsOwnSequenceFromTheUnseededState) {
     resetCrtRand();
     std::vector<int> serial(4000);
     for (int& v : serial) v = crtRand();
     resetCrtRand();
+    const int first = crtRand();
     std::vector<std::vector<int>> drawn(4);
     std::vector<std::thread> threads;
-    for (auto& d : drawn) threads.emplace_back([&d] { for (int i = 0; i < 1000; ++i) d.push_back(crtRand()); });
+    for (auto& d : drawn) threads.emplace_back([&d] { for (int i = 0; i < 4000; ++i) d.push_back(crtRand()); });
     for (auto& t : threads) t.join();
-    std::vector<int> all;
-    for (auto& d : drawn) all.insert(all.end(), d.begin(), d.end());
-    std::sort(all.begin(), all.end());
-    std::sort(serial.begin(), serial.end());
-    EXPECT_EQ(all, serial);
+    for (const auto& d : drawn) EXPECT_EQ(d, serial);
+    EXPECT_EQ(first, serial[0]);
+    EXPECT_EQ(crtRand(), serial[1]);
 }
 
 }  // namespace

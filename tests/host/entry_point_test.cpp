@@ -109,7 +109,9 @@ TEST_F(EntryPoint, DisplayTextIsPercentFInSixteenBytes) {
     for (Case c : {Case{1.0f, "1.000000"}, Case{0.0f, "0.000000"}, Case{-0.0f, "-0.000000"},
                    Case{0.5f, "0.500000"}, Case{12345678.0f, "12345678.000000"},
                    Case{-1234567.0f, "-1234567.000000"}, Case{1e8f, "1.000000e+08"},
-                   Case{-1e7f, "-1.000000e+07"}, Case{3.0e38f, "3.000000e+38"}}) {
+                   Case{-1e7f, "-1.000000e+07"}, Case{3.0e38f, "3.000000e+38"},
+                   Case{std::numeric_limits<float>::infinity(), "inf"},
+                   Case{-std::numeric_limits<float>::infinity(), "-inf"}}) {
         storeParameter(obj, 1, c.value);
         auto* text = static_cast<const char*>(callFixture(kFormatParameterDisplay, indexInput(1), obj).svalue);
         ASSERT_EQ(text, obj->aParams[1].szDisplay);

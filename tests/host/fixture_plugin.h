@@ -1,9 +1,10 @@
 // A test-only plug-in around the framework: its effect writes the inverted input into the work
 // image and mixes it by parameter 0 ("FX Amount"), keeping alpha unless parameter 1 is 1. Tests
-// make it fail on demand and count its set-up and release.
+// make it fail or run out of memory on demand and count its set-up and release.
 #pragma once
 
 #include <cstdint>
+#include <new>
 
 #include "host/dispatch.h"
 #include "host/mix.h"
@@ -26,6 +27,7 @@ struct FixtureCounters {
     int releases = 0;
     int frames = 0;
     bool failFrames = false;
+    bool runOutOfMemory = false;  // the effect throws std::bad_alloc, as the Voronoi builder may
 };
 inline FixtureCounters gFixture;
 
@@ -42,6 +44,7 @@ struct FixturePlugin {
     static bool renderFrame(State&, const FrameContext& ctx) {
         ++gFixture.frames;
         if (gFixture.failFrames) return false;
+        if (gFixture.runOutOfMemory) throw std::bad_alloc();
         const size_t n = ctx.input.byteCount();
         for (size_t i = 0; i < n; ++i) ctx.work.pPixels[i] = uint8_t(255 - ctx.input.pPixels[i]);
         mixFxAmount(ctx.output.pPixels, ctx.input.pPixels, ctx.work.pPixels, ctx.format.nWidth,

@@ -53,17 +53,23 @@ TEST_F(FrameEntry, SlotBuffersAreAllocatedOnceAndReused) {
     for (uint32_t i = 1; i < kMaxSlots; ++i) EXPECT_EQ(obj->fMulti->apInputs[i]->pPixels, nullptr);
 }
 
+// An effect that fails, or runs out of memory, leaves code 3's frame as it was and zero-fills code
+// 14's output frame.
 TEST_F(FrameEntry, FailingEffectLeavesFrameOrZeroesCopyOutput) {
-    gFixture.failFrames = true;
-    auto before = frame;
-    EXPECT_EQ(call(kProcessFrame, frame.data()), kPlugFail);
-    EXPECT_EQ(frame, before);
+    for (bool outOfMemory : {false, true}) {
+        SCOPED_TRACE(outOfMemory ? "out of memory" : "kPlugFail");
+        gFixture.failFrames = !outOfMemory;
+        gFixture.runOutOfMemory = outOfMemory;
+        auto before = frame;
+        EXPECT_EQ(call(kProcessFrame, frame.data()), kPlugFail);
+        EXPECT_EQ(frame, before);
 
-    std::vector<uint8_t> output(frame.size(), 0xAB);
-    void* inputs[1] = {frame.data()};
-    FrameCopyRecord record{1, inputs, output.data()};
-    EXPECT_EQ(call(kProcessFrameCopy, &record), kPlugFail);
-    EXPECT_TRUE(std::all_of(output.begin(), output.end(), [](uint8_t b) { return b == 0; }));
+        std::vector<uint8_t> output(frame.size(), 0xAB);
+        void* inputs[1] = {frame.data()};
+        FrameCopyRecord record{1, inputs, output.data()};
+        EXPECT_EQ(call(kProcessFrameCopy, &record), kPlugFail);
+        EXPECT_TRUE(std::all_of(output.begin(), output.end(), [](uint8_t b) { return b == 0; }));
+    }
 }
 
 TEST_F(FrameEntry, ProcessFrameCopyUsesOnlyTheFirstInput) {

@@ -1,7 +1,7 @@
 // The platform host: loads each plug-in library the way a FreeFrame host does on this platform,
 // checks the records, the calling convention and the library's behaviour on unload and reload,
-// runs a few frames of every kind through it, and writes a report whose text is the same on
-// every target when the plug-ins compute the same bytes.
+// runs a few frames of every kind through it, also under a host's own floating-point settings, and
+// writes a report whose text is the same on every target when the plug-ins compute the same bytes.
 //
 //   zor_platform_host [--report FILE] [--reload-cycles N] PLUGIN...
 //
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "describe.h"
+#include "float_settings.h"
 #include "frames.h"
 #include "plugin_loader.h"
 #include "record_layout.h"
@@ -42,9 +43,10 @@ void runPlugin(const std::string& path, int reloadCycles, Report& report) {
     PlugClient plug(loader.entry(), report);
     const PluginFacts facts = describePlugin(plug, report, fileStem(path));
     for (const FormatCase& format : kFormats) runFrames(plug, report, facts, format, 0, &format == &kFormats[0]);
+    runUnderHostFloatSettings(plug, report, facts);
 
-    // OpenMP's worker threads are parked inside the library now. A host may unload it at any
-    // time; the library must stay mapped, and come back as the same working copy.
+    // The library's worker threads sleep inside it now. A host may unload it at any time; the
+    // library must stay mapped, and come back as the same working copy.
     void* const firstEntry = loader.entry();
     for (int cycle = 1; cycle <= reloadCycles; ++cycle) {
         loader.close();
