@@ -1,8 +1,10 @@
 #include "host/crt_rand.h"
 
+#include "host/thread_local_state.h"
+
 namespace zor {
 namespace {
-thread_local uint32_t tState = 1;
+ZOR_THREAD_LOCAL uint32_t tState = 1;
 }
 
 int crtRand() {

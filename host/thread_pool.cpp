@@ -21,6 +21,7 @@
 #include "host/float_environment.h"
 #include "host/parallel.h"
 #include "host/pool_size.h"
+#include "host/thread_local_state.h"
 
 #if defined(__i386__) || defined(__x86_64__)
 #include <immintrin.h>
@@ -86,7 +87,7 @@ std::atomic<size_t> gThreadCount{0};
 std::atomic<size_t> gThreadLimit{0};
 
 // Loops started inside a block (or on a worker) run on their thread: a block never waits for another.
-thread_local bool tInsideLoop = false;
+ZOR_THREAD_LOCAL bool tInsideLoop = false;
 
 inline void pause() {
 #if defined(__i386__) || defined(__x86_64__)
