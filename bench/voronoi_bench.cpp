@@ -80,7 +80,6 @@ void GenerateFullHd(benchmark::State& state) {
     size_t segments = 0;
     gAllocations = 0;
     for (auto _ : state) {
-        builder.reset();
         builder.generate(sites.x.data(), sites.y.data(), int32_t(n), 0.0f, 1919.0f, 0.0f, 1079.0f, 0.0f, 1);
     }
     float x1, y1, x2, y2;

@@ -371,7 +371,10 @@ void generateSet(VoronoiBuilder& builder, const SiteSet& s) {
     builder.generate(s.x.data(), s.y.data(), int32_t(s.x.size()), s.box.x0, s.box.x1, s.box.y0, s.box.y1, 0.0f, 1);
 }
 
-void requestEveryOutput(VoronoiBuilder& builder) { builder.setDelaunayOn(); }
+void requestEveryOutput(VoronoiBuilder& builder) {
+    builder.setDelaunayOn();
+    builder.setVertexOutputOn();
+}
 
 struct Recorder {
     // One builder of each kind for the whole run, as an effect keeps one across frames.

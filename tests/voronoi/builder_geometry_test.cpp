@@ -194,6 +194,7 @@ Snapshot generateWithThreads(const Sites& sites, int threads) {
     const int saved = omp_get_max_threads();
     omp_set_num_threads(threads);
     VoronoiBuilder builder;
+    builder.setVertexOutputOn();
     generateIn(builder, sites, 0, 639, 0, 479);
     omp_set_num_threads(saved);
     Snapshot s;

@@ -1,0 +1,176 @@
+// The sweep's circle events, taken in (y, x) order; of two equal events the one inserted later
+// comes first. A binary heap keeps that order in log n steps as long as every event's point
+// compares with every other. An event whose y or x is not a number compares with nothing, and
+// where such an event goes is what the bucket lists' walk makes of it: from the first such event
+// on, the queue moves to lists in buckets by event y (one list per bucket, each sorted) and stays
+// there for the rest of the sweep. Laid out in buckets, the heap's events form exactly the lists
+// that the bucket walk would have built from them, so the move changes no answer.
+#include <algorithm>
+
+#include "effects/voronoi/voronoi_builder.h"
+
+namespace zor::voronoi {
+
+namespace {
+
+// The queue's order on events whose coordinates are numbers; equal points go by insertion, later
+// first. -0 and +0 are equal, as in the bucket walk.
+bool takenBefore(const EventEntry& a, const EventEntry& b) {
+    if (a.flY != b.flY) return a.flY < b.flY;
+    if (a.flX != b.flX) return a.flX < b.flX;
+    return a.nOrder > b.nOrder;
+}
+
+bool isNumber(float value) { return value == value; }
+
+}  // namespace
+
+void VoronoiBuilder::setupEventQueue() {
+    nEvents = 0;
+    nLowestBucket = 0;
+    nEventOrder = 0;
+    fEventBuckets = false;
+    nEventBuckets = 4 * nSqrtSites;
+    if (!reserveArray(pEventHeap, nEventHeapReserved, size_t(nEventBuckets))) throw SweepShortage{};
+}
+
+void VoronoiBuilder::heapPlace(size_t slot, const EventEntry& entry) {
+    pEventHeap[slot] = entry;
+    entry.pHalfEdge->nHeapSlot = slot;
+}
+
+void VoronoiBuilder::heapSiftUp(size_t slot) {
+    const EventEntry entry = pEventHeap[slot];
+    while (slot > 0) {
+        const size_t parent = (slot - 1) / 2;
+        if (!takenBefore(entry, pEventHeap[parent])) break;
+        heapPlace(slot, pEventHeap[parent]);
+        slot = parent;
+    }
+    heapPlace(slot, entry);
+}
+
+void VoronoiBuilder::heapSiftDown(size_t slot) {
+    const size_t count = size_t(nEvents);
+    const EventEntry entry = pEventHeap[slot];
+    for (;;) {
+        size_t child = 2 * slot + 1;
+        if (child >= count) break;
+        if (child + 1 < count && takenBefore(pEventHeap[child + 1], pEventHeap[child])) ++child;
+        if (!takenBefore(pEventHeap[child], entry)) break;
+        heapPlace(slot, pEventHeap[child]);
+        slot = child;
+    }
+    heapPlace(slot, entry);
+}
+
+// Takes the entry out of the heap (one event less) and fills its place with the last one.
+void VoronoiBuilder::heapRemoveAt(size_t slot) {
+    pEventHeap[slot].pHalfEdge->nHeapSlot = kNotQueued;
+    const size_t last = size_t(nEvents) - 1;
+    --nEvents;
+    if (slot == last) return;
+    const EventEntry moved = pEventHeap[last];
+    heapPlace(slot, moved);
+    if (slot > 0 && takenBefore(moved, pEventHeap[(slot - 1) / 2])) heapSiftUp(slot);
+    else heapSiftDown(slot);
+}
+
+void VoronoiBuilder::switchToEventBuckets() {
+    if (!reserveArray(pEventBuckets, nEventBucketsReserved, size_t(nEventBuckets))) throw SweepShortage{};
+    for (int32_t k = 0; k < nEventBuckets; ++k) pEventBuckets[k].pNextEvent = nullptr;
+    std::sort(pEventHeap, pEventHeap + nEvents, takenBefore);
+    // Last first, each onto the head of its bucket: every list comes out sorted.
+    for (int32_t i = nEvents - 1; i >= 0; --i) {
+        HalfEdgeRecord* he = pEventHeap[i].pHalfEdge;
+        HalfEdgeRecord& head = pEventBuckets[eventBucketIndex(he)];
+        he->pNextEvent = head.pNextEvent;
+        head.pNextEvent = he;
+        he->nHeapSlot = kNotQueued;
+    }
+    nLowestBucket = 0;
+    fEventBuckets = true;
+}
+
+int32_t VoronoiBuilder::eventBucketIndex(const HalfEdgeRecord* he) {
+    const float quotient = (he->flEventY - flSiteYMin) / flDeltaY * float(nEventBuckets);
+    const int32_t k = bucketIndex(quotient, nEventBuckets);
+    if (k < nLowestBucket) nLowestBucket = k;
+    return k;
+}
+
+void VoronoiBuilder::insertBucketEvent(HalfEdgeRecord* he) {
+    const SiteRecord* v = he->pVertex;
+    HalfEdgeRecord* last = &pEventBuckets[eventBucketIndex(he)];
+    // Before the entries at the same y and x: of two equal events the later one is taken first.
+    for (HalfEdgeRecord* next = last->pNextEvent;
+         next != nullptr &&
+         (he->flEventY > next->flEventY ||
+          (he->flEventY == next->flEventY && v->flX > next->pVertex->flX));
+         next = last->pNextEvent) {
+        last = next;
+    }
+    he->pNextEvent = last->pNextEvent;
+    last->pNextEvent = he;
+}
+
+void VoronoiBuilder::insertEvent(HalfEdgeRecord* he, SiteRecord* v, float offset) {
+    he->pVertex = v;
+    retainSite(v);
+    he->flEventY = v->flY + offset;
+    const uint32_t order = nEventOrder++;
+    if (!fEventBuckets && !(isNumber(he->flEventY) && isNumber(v->flX))) switchToEventBuckets();
+    if (fEventBuckets) {
+        insertBucketEvent(he);
+        ++nEvents;
+        return;
+    }
+    const size_t slot = size_t(nEvents);
+    if ((slot + 1) * sizeof(EventEntry) > nEventHeapReserved) {
+        const size_t bytes = 2 * nEventHeapReserved + sizeof(EventEntry);
+        void* grown = pHeap->reallocate(pEventHeap, bytes);
+        if (grown == nullptr) throw SweepShortage{};
+        pEventHeap = static_cast<EventEntry*>(grown);
+        nEventHeapReserved = bytes;
+    }
+    ++nEvents;
+    heapPlace(slot, EventEntry{he->flEventY, v->flX, order, he});
+    heapSiftUp(slot);
+}
+
+void VoronoiBuilder::removeEvent(HalfEdgeRecord* he) {
+    if (he->pVertex == nullptr) return;
+    if (fEventBuckets) {
+        HalfEdgeRecord* last = &pEventBuckets[eventBucketIndex(he)];
+        while (last->pNextEvent != nullptr && last->pNextEvent != he) last = last->pNextEvent;
+        if (last->pNextEvent == he) {
+            last->pNextEvent = he->pNextEvent;
+            --nEvents;
+        }
+    } else if (he->nHeapSlot != kNotQueued) {
+        heapRemoveAt(he->nHeapSlot);
+    }
+    releaseSite(he->pVertex);
+    he->pVertex = nullptr;
+}
+
+Point VoronoiBuilder::nextEventPoint() {
+    if (!fEventBuckets) return Point{pEventHeap[0].flX, pEventHeap[0].flY};
+    while (pEventBuckets[nLowestBucket].pNextEvent == nullptr) ++nLowestBucket;
+    const HalfEdgeRecord* first = pEventBuckets[nLowestBucket].pNextEvent;
+    return Point{first->pVertex->flX, first->flEventY};
+}
+
+HalfEdgeRecord* VoronoiBuilder::popEvent() {
+    if (!fEventBuckets) {
+        HalfEdgeRecord* first = pEventHeap[0].pHalfEdge;
+        heapRemoveAt(0);
+        return first;
+    }
+    HalfEdgeRecord* first = pEventBuckets[nLowestBucket].pNextEvent;
+    pEventBuckets[nLowestBucket].pNextEvent = first->pNextEvent;
+    --nEvents;
+    return first;
+}
+
+}  // namespace zor::voronoi
