@@ -1,11 +1,12 @@
 // The sweep's circle events, taken in (y, x) order; of two equal events the one inserted later
-// comes first. A binary heap keeps that order in log n steps as long as every event's point
+// comes first. A heap keeps that order in log n steps as long as every event's point
 // compares with every other. An event whose y or x is not a number compares with nothing, and
 // where such an event goes is what the bucket lists' walk makes of it: from the first such event
 // on, the queue moves to lists in buckets by event y (one list per bucket, each sorted) and stays
 // there for the rest of the sweep. Laid out in buckets, the heap's events form exactly the lists
 // that the bucket walk would have built from them, so the move changes no answer.
 #include <algorithm>
+#include <cstring>
 
 #include "effects/voronoi/voronoi_builder.h"
 
@@ -13,13 +14,23 @@ namespace zor::voronoi {
 
 namespace {
 
-// The queue's order on events whose coordinates are numbers; equal points go by insertion, later
-// first. -0 and +0 are equal, as in the bucket walk.
-bool takenBefore(const EventEntry& a, const EventEntry& b) {
-    if (a.flY != b.flY) return a.flY < b.flY;
-    if (a.flX != b.flX) return a.flX < b.flX;
-    return a.nOrder > b.nOrder;
+// A float's bits turned into an integer with the float's order, -0 and +0 as one (they are equal,
+// as in the bucket walk). Not for a value that is not a number.
+uint64_t orderedBits(float value) {
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    if (value == 0.0f) bits = 0;
+    return (bits & 0x80000000u) != 0 ? ~bits : (bits | 0x80000000u);
 }
+
+// The queue's order: by y, then x; equal points go by insertion, later first.
+bool takenBefore(const EventEntry& a, const EventEntry& b) {
+    return a.nKey < b.nKey || (a.nKey == b.nKey && a.nOrder > b.nOrder);
+}
+
+// Four children a node: half the levels of a binary heap, and the children of a node share a
+// cache line or two.
+constexpr size_t kHeapArity = 4;
 
 bool isNumber(float value) { return value == value; }
 
@@ -42,7 +53,7 @@ void VoronoiBuilder::heapPlace(size_t slot, const EventEntry& entry) {
 void VoronoiBuilder::heapSiftUp(size_t slot) {
     const EventEntry entry = pEventHeap[slot];
     while (slot > 0) {
-        const size_t parent = (slot - 1) / 2;
+        const size_t parent = (slot - 1) / kHeapArity;
         if (!takenBefore(entry, pEventHeap[parent])) break;
         heapPlace(slot, pEventHeap[parent]);
         slot = parent;
@@ -54,12 +65,15 @@ void VoronoiBuilder::heapSiftDown(size_t slot) {
     const size_t count = size_t(nEvents);
     const EventEntry entry = pEventHeap[slot];
     for (;;) {
-        size_t child = 2 * slot + 1;
-        if (child >= count) break;
-        if (child + 1 < count && takenBefore(pEventHeap[child + 1], pEventHeap[child])) ++child;
-        if (!takenBefore(pEventHeap[child], entry)) break;
-        heapPlace(slot, pEventHeap[child]);
-        slot = child;
+        const size_t first = kHeapArity * slot + 1;
+        if (first >= count) break;
+        const size_t end = std::min(first + kHeapArity, count);
+        size_t best = first;
+        for (size_t child = first + 1; child < end; ++child)
+            if (takenBefore(pEventHeap[child], pEventHeap[best])) best = child;
+        if (!takenBefore(pEventHeap[best], entry)) break;
+        heapPlace(slot, pEventHeap[best]);
+        slot = best;
     }
     heapPlace(slot, entry);
 }
@@ -72,7 +86,7 @@ void VoronoiBuilder::heapRemoveAt(size_t slot) {
     if (slot == last) return;
     const EventEntry moved = pEventHeap[last];
     heapPlace(slot, moved);
-    if (slot > 0 && takenBefore(moved, pEventHeap[(slot - 1) / 2])) heapSiftUp(slot);
+    if (slot > 0 && takenBefore(moved, pEventHeap[(slot - 1) / kHeapArity])) heapSiftUp(slot);
     else heapSiftDown(slot);
 }
 
@@ -134,7 +148,7 @@ void VoronoiBuilder::insertEvent(HalfEdgeRecord* he, SiteRecord* v, float offset
         nEventHeapReserved = bytes;
     }
     ++nEvents;
-    heapPlace(slot, EventEntry{he->flEventY, v->flX, order, he});
+    heapPlace(slot, EventEntry{(orderedBits(he->flEventY) << 32) | orderedBits(v->flX), he, order});
     heapSiftUp(slot);
 }
 
@@ -155,7 +169,10 @@ void VoronoiBuilder::removeEvent(HalfEdgeRecord* he) {
 }
 
 Point VoronoiBuilder::nextEventPoint() {
-    if (!fEventBuckets) return Point{pEventHeap[0].flX, pEventHeap[0].flY};
+    if (!fEventBuckets) {
+        const HalfEdgeRecord* first = pEventHeap[0].pHalfEdge;
+        return Point{first->pVertex->flX, first->flEventY};
+    }
     while (pEventBuckets[nLowestBucket].pNextEvent == nullptr) ++nLowestBucket;
     const HalfEdgeRecord* first = pEventBuckets[nLowestBucket].pNextEvent;
     return Point{first->pVertex->flX, first->flEventY};

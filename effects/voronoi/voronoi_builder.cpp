@@ -3,6 +3,8 @@
 // generates, the segment walk, and the frame of generate around the sweep.
 #include "effects/voronoi/voronoi_builder.h"
 
+#include "effects/voronoi/site_sort.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -120,7 +122,8 @@ void VoronoiBuilder::releaseWorkArrays() {
                        reinterpret_cast<void**>(&pEventHeap),     reinterpret_cast<void**>(&pEventBuckets),
                        reinterpret_cast<void**>(&pEndPoints),     reinterpret_cast<void**>(&pVertexLinks),
                        reinterpret_cast<void**>(&pVertexAddresses), reinterpret_cast<void**>(&pChains),
-                       reinterpret_cast<void**>(&pChainEnds),     reinterpret_cast<void**>(&pChainJunctions)};
+                       reinterpret_cast<void**>(&pChainEnds),     reinterpret_cast<void**>(&pChainJunctions),
+                       reinterpret_cast<void**>(&pSortWork),      reinterpret_cast<void**>(&pSortSpare)};
     for (void** array : arrays) {
         pHeap->release(*array);
         *array = nullptr;
@@ -128,6 +131,7 @@ void VoronoiBuilder::releaseWorkArrays() {
     nSitesReserved = nBeachBucketsReserved = nEventHeapReserved = nEventBucketsReserved = 0;
     nEndPointsReserved = nVertexLinkReserved = nVertexAddressReserved = nChainsReserved = 0;
     nChainEndsReserved = nChainJunctionsReserved = 0;
+    nSortWorkReserved = nSortSpareReserved = 0;
 }
 
 // The segment nodes live in the record chunks: dropping the lists frees nothing.
@@ -164,12 +168,18 @@ bool VoronoiBuilder::nextSegment(float& x1, float& y1, float& x2, float& y2) {
 }
 
 void VoronoiBuilder::sortSites() {
-    const auto before = [](const SiteRecord& a, const SiteRecord& b) { return compareSites(a, b) < 0; };
+    const size_t count = size_t(nSites);
+    if (count < 2) return;
     // Sites picked row by row come sorted already; the check costs one pass.
-    if (std::is_sorted(pSites, pSites + nSites, before)) return;
+    const auto before = [](const SiteRecord& a, const SiteRecord& b) { return compareSites(a, b) < 0; };
+    if (std::is_sorted(pSites, pSites + count, before)) return;
     // Sites at the same point are interchangeable, so the order among them does not matter; a
     // stable sort keeps it the same on every platform all the same.
-    std::stable_sort(pSites, pSites + nSites, before);
+    if (reserveArray(pSortWork, nSortWorkReserved, count) && reserveArray(pSortSpare, nSortSpareReserved, count)) {
+        radixSortSites(pSites, count, pSortWork, pSortSpare);
+    } else {
+        std::stable_sort(pSites, pSites + count, before);
+    }
 }
 
 void VoronoiBuilder::generate(const float* siteX, const float* siteY, int32_t count, float x0,

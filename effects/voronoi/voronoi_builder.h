@@ -46,6 +46,7 @@ struct SweepShortage {};
 inline constexpr size_t kRecordChunkBytes = size_t(64) * 1024;
 
 struct EventEntry;
+struct SiteSortItem;
 
 struct VoronoiBuilder {
     explicit VoronoiBuilder(const BuilderHeap& heap = kSystemHeap);
@@ -170,6 +171,10 @@ struct VoronoiBuilder {
     float flDeltaY = 0.0f;
     SiteRecord* pSites = nullptr;
     size_t nSitesReserved = 0;  // bytes behind pSites
+    SiteSortItem* pSortWork = nullptr;  // the radix sort's two work arrays
+    size_t nSortWorkReserved = 0;
+    SiteSortItem* pSortSpare = nullptr;
+    size_t nSortSpareReserved = 0;
     int32_t nSites = 0;
     int32_t nNextSite = 0;
     int32_t nSqrtSites = 0;
@@ -220,12 +225,12 @@ struct VoronoiBuilder {
     const BuilderHeap* pHeap;
 };
 
-// One entry of the event heap: the event's point, its insertion number, its half-edge.
+// One entry of the event heap: the event's point as one integer that orders like (y, x), its
+// insertion number, its half-edge.
 struct EventEntry {
-    float flY;
-    float flX;
-    uint32_t nOrder;
+    uint64_t nKey;
     HalfEdgeRecord* pHalfEdge;
+    uint32_t nOrder;
 };
 
 }  // namespace zor::voronoi

@@ -133,12 +133,12 @@ TEST(BuilderMemory, GeneratesAfterTheFirstTakeNoMemory) {
         EXPECT_EQ(gLedger.nLive, held);
         generateIn(builder, big, 0, 639, 0, 479);
         EXPECT_EQ(walkSegments(builder), first);
-        // Chunks of records and segments, and one array each: sites, hints, the event heap and the
-        // event buckets (some of these sites coincide), and with every output the vertex tables,
-        // end points, chains and two work lists.
+        // Chunks of records and segments, and one array each: sites, two for sorting them, hints,
+        // the event heap and the event buckets (some of these sites coincide), and with every
+        // output the vertex tables, end points, chains and two work lists.
         size_t chunks = 0;
         for (const BlockListNode* node = builder.pBlockHead; node != nullptr; node = node->pNext) ++chunks;
-        EXPECT_EQ(gLedger.nLive, long(chunks) + 4 + (everyOutput ? 6 : 0));
+        EXPECT_EQ(gLedger.nLive, long(chunks) + 6 + (everyOutput ? 6 : 0));
         EXPECT_LT(chunks * kRecordChunkBytes, 3000u * 500u);
     }
 }
