@@ -36,27 +36,14 @@ HalfEdgeRecord* VoronoiBuilder::createHalfEdge(EdgeRecord* edge, uint8_t side) {
     return he;
 }
 
-void VoronoiBuilder::insertHalfEdge(HalfEdgeRecord* lb, HalfEdgeRecord* he) {
-    he->pLeft = lb;
-    he->pRight = lb->pRight;
-    lb->pRight->pLeft = he;
-    lb->pRight = he;
-}
-
+// A half-edge that no bucket holds as a hint is referred to by nothing once it leaves the beach
+// line (its event is gone too), so its record goes back at once; one that a bucket holds goes back
+// when the bucket drops it. Either way only memory is reused, never an answer changed.
 void VoronoiBuilder::removeHalfEdge(HalfEdgeRecord* he) {
     he->pLeft->pRight = he->pRight;
     he->pRight->pLeft = he->pLeft;
     he->pEdge = kRemovedEdge;
-}
-
-SiteRecord* VoronoiBuilder::leftSite(const HalfEdgeRecord* he) const {
-    if (he->pEdge == nullptr) return pBottomSite;
-    return he->nSide == kLeftSide ? he->pEdge->apRegion[0] : he->pEdge->apRegion[1];
-}
-
-SiteRecord* VoronoiBuilder::rightSite(const HalfEdgeRecord* he) const {
-    if (he->pEdge == nullptr) return pBottomSite;
-    return he->nSide == kLeftSide ? he->pEdge->apRegion[1] : he->pEdge->apRegion[0];
+    if (he->nRefCount == 0) returnRecord(freeHalfEdges, he);
 }
 
 HalfEdgeRecord* VoronoiBuilder::beachLineBucket(int32_t b) {

@@ -16,11 +16,6 @@ void VoronoiBuilder::prepareSweep() {
     flDeltaX = flSiteXMax - flSiteXMin;
 }
 
-SiteRecord* VoronoiBuilder::nextSite() {
-    if (nNextSite < nSites) return &pSites[nNextSite++];
-    return nullptr;
-}
-
 float VoronoiBuilder::siteDistance(Point a, Point b) {
     const float dx = a.flX - b.flX;
     const float dy = a.flY - b.flY;
@@ -77,10 +72,6 @@ SiteRecord* VoronoiBuilder::crossingPoint(HalfEdgeRecord* el1, HalfEdgeRecord* e
     v->flY = yi;
     v->nRefCount = 0;
     return v;
-}
-
-void VoronoiBuilder::releaseSite(SiteRecord* s) {
-    if (--s->nRefCount == 0) returnRecord(freeSites, s);
 }
 
 void VoronoiBuilder::setEdgeEnd(EdgeRecord* e, int side, SiteRecord* v) {

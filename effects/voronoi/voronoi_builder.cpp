@@ -82,18 +82,6 @@ void* VoronoiBuilder::carveRecord(size_t bytes) {
     return record;
 }
 
-void* VoronoiBuilder::takeRecord(FreeList& list) {
-    if (list.pHead == nullptr) return carveRecord(size_t(list.nRecordSize));
-    void* record = list.pHead;
-    std::memcpy(&list.pHead, record, sizeof(void*));
-    return record;
-}
-
-void VoronoiBuilder::returnRecord(FreeList& list, void* record) {
-    std::memcpy(record, &list.pHead, sizeof(void*));
-    list.pHead = record;
-}
-
 void VoronoiBuilder::releaseChunks() {
     BlockListNode* node = pBlockHead;
     while (node != nullptr) {

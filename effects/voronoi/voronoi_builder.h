@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "effects/voronoi/builder_heap.h"
 #include "effects/voronoi/voronoi_records.h"
@@ -85,9 +86,17 @@ struct VoronoiBuilder {
         return array != nullptr;
     }
     void setupFreeList(FreeList& list, size_t recordSize);
-    void* takeRecord(FreeList& list);
+    void* takeRecord(FreeList& list) {
+        if (list.pHead == nullptr) return carveRecord(size_t(list.nRecordSize));
+        void* record = list.pHead;
+        std::memcpy(&list.pHead, record, sizeof(void*));
+        return record;
+    }
     void* carveRecord(size_t bytes);
-    void returnRecord(FreeList& list, void* record);
+    static void returnRecord(FreeList& list, void* record) {
+        std::memcpy(record, &list.pHead, sizeof(void*));
+        list.pHead = record;
+    }
     void recycleWorkMemory();
     void freeSegmentLists();
     void releaseChunks();
@@ -106,21 +115,34 @@ struct VoronoiBuilder {
     void prepareSweep();
     void sweep();
     void runSweepLoop();
-    SiteRecord* nextSite();
+    SiteRecord* nextSite() { return nNextSite < nSites ? &pSites[nNextSite++] : nullptr; }
     static float siteDistance(Point a, Point b);
     EdgeRecord* makeBisector(SiteRecord* s1, SiteRecord* s2);
     SiteRecord* crossingPoint(HalfEdgeRecord* el1, HalfEdgeRecord* el2);
     void setEdgeEnd(EdgeRecord* e, int side, SiteRecord* v);
     static void retainSite(SiteRecord* s) { ++s->nRefCount; }
-    void releaseSite(SiteRecord* s);
+    void releaseSite(SiteRecord* s) {
+        if (--s->nRefCount == 0) returnRecord(freeSites, s);
+    }
 
     // ---- The beach line (beach_line.cpp).
     bool setupBeachLine();
     HalfEdgeRecord* createHalfEdge(EdgeRecord* edge, uint8_t side);
-    void insertHalfEdge(HalfEdgeRecord* lb, HalfEdgeRecord* he);
+    static void insertHalfEdge(HalfEdgeRecord* lb, HalfEdgeRecord* he) {
+        he->pLeft = lb;
+        he->pRight = lb->pRight;
+        lb->pRight->pLeft = he;
+        lb->pRight = he;
+    }
     void removeHalfEdge(HalfEdgeRecord* he);
-    SiteRecord* leftSite(const HalfEdgeRecord* he) const;
-    SiteRecord* rightSite(const HalfEdgeRecord* he) const;
+    SiteRecord* leftSite(const HalfEdgeRecord* he) const {
+        if (he->pEdge == nullptr) return pBottomSite;
+        return he->nSide == kLeftSide ? he->pEdge->apRegion[0] : he->pEdge->apRegion[1];
+    }
+    SiteRecord* rightSite(const HalfEdgeRecord* he) const {
+        if (he->pEdge == nullptr) return pBottomSite;
+        return he->nSide == kLeftSide ? he->pEdge->apRegion[1] : he->pEdge->apRegion[0];
+    }
     HalfEdgeRecord* locateHalfEdge(Point p);
     HalfEdgeRecord* beachLineBucket(int32_t b);
     static bool liesRightOf(const HalfEdgeRecord* he, Point p);
