@@ -25,7 +25,7 @@ uint64_t orderedBits(float value) {
 
 // The queue's order: by y, then x; equal points go by insertion, later first.
 bool takenBefore(const EventEntry& a, const EventEntry& b) {
-    return a.nKey < b.nKey || (a.nKey == b.nKey && a.nOrder > b.nOrder);
+    return a.nKey < b.nKey || (a.nKey == b.nKey && a.pHalfEdge->nEventOrder > b.pHalfEdge->nEventOrder);
 }
 
 // Four children a node: half the levels of a binary heap, and the children of a node share a
@@ -132,7 +132,7 @@ void VoronoiBuilder::insertEvent(HalfEdgeRecord* he, SiteRecord* v, float offset
     he->pVertex = v;
     retainSite(v);
     he->flEventY = v->flY + offset;
-    const uint32_t order = nEventOrder++;
+    he->nEventOrder = nEventOrder++;
     if (!fEventBuckets && !(isNumber(he->flEventY) && isNumber(v->flX))) switchToEventBuckets();
     if (fEventBuckets) {
         insertBucketEvent(he);
@@ -148,7 +148,7 @@ void VoronoiBuilder::insertEvent(HalfEdgeRecord* he, SiteRecord* v, float offset
         nEventHeapReserved = bytes;
     }
     ++nEvents;
-    heapPlace(slot, EventEntry{(orderedBits(he->flEventY) << 32) | orderedBits(v->flX), he, order});
+    heapPlace(slot, EventEntry{(orderedBits(he->flEventY) << 32) | orderedBits(v->flX), he});
     heapSiftUp(slot);
 }
 

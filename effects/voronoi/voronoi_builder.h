@@ -247,12 +247,11 @@ struct VoronoiBuilder {
     const BuilderHeap* pHeap;
 };
 
-// One entry of the event heap: the event's point as one integer that orders like (y, x), its
-// insertion number, its half-edge.
+// One entry of the event heap: the event's point as one integer that orders like (y, x), and its
+// half-edge, which holds the event's insertion number for ties.
 struct EventEntry {
     uint64_t nKey;
     HalfEdgeRecord* pHalfEdge;
-    uint32_t nOrder;
 };
 
 }  // namespace zor::voronoi

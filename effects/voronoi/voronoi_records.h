@@ -28,6 +28,7 @@ struct HalfEdgeRecord {
     float flEventY;
     HalfEdgeRecord* pNextEvent;  // next entry of the same event bucket (bucketed queue only)
     size_t nHeapSlot;            // its place in the event heap, kNotQueued when it is not there
+    uint32_t nEventOrder;        // events inserted before its own: of two equal events the later goes first
 };
 
 // The bisector a*x + b*y = c of two sites, scaled so that a = 1 or b = 1.
