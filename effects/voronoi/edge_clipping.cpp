@@ -37,13 +37,22 @@ void addLink(VertexLinkRecord& record, int32_t other) {
 
 }  // namespace
 
+namespace {
+
+// Whether the two sites of an edge lie closer together than the minimum distance. A distance is
+// never below 0 (nor is a NaN one), so with the minimum at 0, as every generate sets it, no edge
+// is and the square root is not taken.
+bool sitesTooClose(float minDistance, const SiteRecord* r0, const SiteRecord* r1) {
+    if (!(minDistance > 0.0f)) return false;
+    const float dx = r1->flX - r0->flX;
+    const float dy = r1->flY - r0->flY;
+    return double(minDistance) > std::sqrt(double(dx * dx + dy * dy));
+}
+
+}  // namespace
+
 void VoronoiBuilder::clip_line(EdgeRecord* e) {
-    const SiteRecord* r0 = e->apRegion[0];
-    const SiteRecord* r1 = e->apRegion[1];
-    const float rdx = r1->flX - r0->flX;
-    const float rdy = r1->flY - r0->flY;
-    const double distance = std::sqrt(double(rdx * rdx + rdy * rdy));
-    if (double(flMinSiteDistance) > distance) return;
+    if (sitesTooClose(flMinSiteDistance, e->apRegion[0], e->apRegion[1])) return;
 
     const float xmin = flClipXMin;
     const float xmax = flClipXMax;
@@ -200,9 +209,7 @@ void VoronoiBuilder::addDelaunaySegment(const EdgeRecord* e) {
     if (!fDelaunayOutput) return;
     const SiteRecord* r0 = e->apRegion[0];
     const SiteRecord* r1 = e->apRegion[1];
-    const float dx = r1->flX - r0->flX;
-    const float dy = r1->flY - r0->flY;
-    if (double(flMinSiteDistance) > std::sqrt(double(dx * dx + dy * dy))) return;
+    if (sitesTooClose(flMinSiteDistance, r0, r1)) return;
     void* node = carveRecord(sizeof(SegmentNode));
     if (node == nullptr) throw SweepShortage{};
     pDelaunaySegments = new (node) SegmentNode{r0->flX, r0->flY, r1->flX, r1->flY, pDelaunaySegments};
