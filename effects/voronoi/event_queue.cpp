@@ -168,6 +168,27 @@ void VoronoiBuilder::removeEvent(HalfEdgeRecord* he) {
     he->pVertex = nullptr;
 }
 
+void VoronoiBuilder::replaceEvent(HalfEdgeRecord* he, SiteRecord* v, float offset) {
+    const float eventY = v->flY + offset;
+    if (fEventBuckets || he->pVertex == nullptr || he->nHeapSlot == kNotQueued || !isNumber(eventY) ||
+        !isNumber(v->flX)) {
+        removeEvent(he);
+        insertEvent(he, v, offset);
+        return;
+    }
+    // The same steps as the two calls, with the heap entry kept: the old vertex let go, the new
+    // one held, the event renumbered as the latest, and the entry moved to its new place.
+    releaseSite(he->pVertex);
+    he->pVertex = v;
+    retainSite(v);
+    he->flEventY = eventY;
+    he->nEventOrder = nEventOrder++;
+    const size_t slot = he->nHeapSlot;
+    pEventHeap[slot].nKey = (orderedBits(eventY) << 32) | orderedBits(v->flX);
+    if (slot > 0 && takenBefore(pEventHeap[slot], pEventHeap[(slot - 1) / kHeapArity])) heapSiftUp(slot);
+    else heapSiftDown(slot);
+}
+
 Point VoronoiBuilder::nextEventPoint() {
     if (!fEventBuckets) {
         const HalfEdgeRecord* first = pEventHeap[0].pHalfEdge;

@@ -98,8 +98,7 @@ void VoronoiBuilder::runSweepLoop() {
             HalfEdgeRecord* b = createHalfEdge(e, kLeftSide);
             insertHalfEdge(lbnd, b);
             if (SiteRecord* p = crossingPoint(lbnd, b)) {
-                removeEvent(lbnd);
-                insertEvent(lbnd, p, siteDistance(Point{p->flX, p->flY}, site));
+                replaceEvent(lbnd, p, siteDistance(Point{p->flX, p->flY}, site));
             }
             HalfEdgeRecord* b2 = createHalfEdge(e, kRightSide);
             insertHalfEdge(b, b2);
@@ -135,8 +134,7 @@ void VoronoiBuilder::runSweepLoop() {
             releaseSite(v);
             const Point lowSite{bot->flX, bot->flY};
             if (SiteRecord* p = crossingPoint(llbnd, b)) {
-                removeEvent(llbnd);
-                insertEvent(llbnd, p, siteDistance(Point{p->flX, p->flY}, lowSite));
+                replaceEvent(llbnd, p, siteDistance(Point{p->flX, p->flY}, lowSite));
             }
             if (SiteRecord* p = crossingPoint(b, rrbnd)) {
                 insertEvent(b, p, siteDistance(Point{p->flX, p->flY}, lowSite));

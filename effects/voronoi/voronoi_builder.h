@@ -152,6 +152,8 @@ struct VoronoiBuilder {
     void insertEvent(HalfEdgeRecord* he, SiteRecord* v, float offset);
     int32_t eventBucketIndex(const HalfEdgeRecord* he);
     void removeEvent(HalfEdgeRecord* he);
+    // removeEvent, then insertEvent; a queued event in the heap takes the new one in its place.
+    void replaceEvent(HalfEdgeRecord* he, SiteRecord* v, float offset);
     bool eventQueueEmpty() const { return nEvents == 0; }
     Point nextEventPoint();
     HalfEdgeRecord* popEvent();
