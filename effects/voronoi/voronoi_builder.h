@@ -39,8 +39,9 @@ inline bool siteBeforeEvent(const SiteRecord& site, Point event) {
     return site.flY < event.flY || (site.flY == event.flY && site.flX < event.flX);
 }
 
-// Thrown inside the sweep when a record block or the event table cannot be had: the sweep ends
-// with the segments it has emitted so far. It never leaves generate.
+// Thrown inside the sweep when a chunk of records (segment nodes included) or the event queue's
+// memory cannot be had: the sweep ends with the segments it has emitted so far. It never leaves
+// generate.
 struct SweepShortage {};
 
 // Record memory comes in chunks of this size, kept from one generate to the next.
