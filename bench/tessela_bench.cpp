@@ -1,10 +1,12 @@
 // The three Voronoi plug-ins through their full code-3 path (slot copies, effect, mix, copy back)
 // at 640x480 and 1920x1080, 32-bit, default parameters, on a generated natural-looking scene; the
-// stages of a ZorTessela2 frame on their own (scan, sweep, drawing, clear and mix); and one memcpy
-// of a frame as the yardstick. Counters: sites (or particles) and segments of the last frame.
+// stages of a ZorTessela2 frame on their own (scan, sweep, drawing, clear and mix, the frame
+// copies of code 3); frei0r's emboss filter on the same frame in the same run; and one memcpy of a
+// frame as the yardstick. Counters: sites (or particles) and segments of the last frame.
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_support.h"
+#include "bench/frei0r_filter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -174,7 +176,7 @@ struct Tessela2Stages {
     }
 };
 
-enum Stage : int64_t { kScan, kSweep, kDraw, kClearAndMix };
+enum Stage : int64_t { kScan, kSweep, kDraw, kClearAndMix, kCopies };
 
 // Args: width, height, stage, threads (0: all).
 void Tessela2Stage(benchmark::State& state) {
@@ -186,7 +188,6 @@ void Tessela2Stage(benchmark::State& state) {
                 benchmark::DoNotOptimize(s.runScan());
                 break;
             case kSweep:
-                s.builder.reset();
                 s.builder.generate(s.xs.data(), s.ys.data(), int32_t(s.sites), 0.0f, float(s.w) - 1.0f, 0.0f,
                                    float(s.h) - 1.0f, 0.0f, 1);
                 break;
@@ -196,6 +197,13 @@ void Tessela2Stage(benchmark::State& state) {
             case kClearAndMix:
                 zor::voronoi::clearImage(s.view(s.work));
                 zor::mixFxAmount(s.output.data(), s.input.data(), s.work.data(), uint32_t(s.w), uint32_t(s.h), 4, 255, true);
+                break;
+            case kCopies:
+                // Code 3's three copies around any effect, as plain single-threaded copies: the host
+                // frame into input and output slot 0, output slot 0 back.
+                std::memcpy(s.work.data(), s.input.data(), s.input.size());
+                std::memcpy(s.output.data(), s.input.data(), s.input.size());
+                std::memcpy(s.input.data(), s.output.data(), s.input.size());
                 break;
         }
         benchmark::ClobberMemory();
@@ -212,11 +220,35 @@ void sizeArgs(benchmark::internal::Benchmark* b) {
 }
 
 void stageArgs(benchmark::internal::Benchmark* b) {
-    for (int stage : {kScan, kSweep, kDraw, kClearAndMix})
+    for (int stage : {kScan, kSweep, kDraw, kClearAndMix, kCopies})
         for (int threads : {1, 0}) b->Args({1920, 1080, stage, threads});
 }
 
+// frei0r's emboss filter (Debian's frei0r-plugins) on the same natural scene, one thread: the
+// yardstick the targets are given against. Skipped with a message when not installed.
+// Args: width, height.
+void Frei0rEmboss(benchmark::State& state) {
+    const uint32_t w = uint32_t(state.range(0)), h = uint32_t(state.range(1));
+    zor::bench::Frei0rFilter emboss("emboss", w, h);
+    if (!emboss.loaded()) {
+        state.SkipWithError(emboss.error().c_str());
+        return;
+    }
+    const std::vector<uint8_t> source = naturalScene(w, h, 4);
+    std::vector<uint32_t> in(size_t(w) * h), out(in.size());
+    std::memcpy(in.data(), source.data(), source.size());
+    double time = 0.0;
+    for (auto _ : state) {
+        emboss.update(time, in.data(), out.data());
+        time += 1.0 / 60.0;
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(source.size()));
+}
+
 BENCHMARK(Memcpy)->Args({640, 480})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
+BENCHMARK(Frei0rEmboss)->Args({1920, 1080})->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(ProcessFrame, zor::Tessela2)->Apply(sizeArgs)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(ProcessFrame, zor::Tessela3)->Apply(sizeArgs)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(ProcessFrame, zor::Tessela1)->Apply(sizeArgs)->UseRealTime()->Unit(benchmark::kMillisecond);

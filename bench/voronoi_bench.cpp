@@ -4,6 +4,8 @@
 
 #include "bench/bench_support.h"
 
+#include <sys/resource.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <random>
@@ -45,13 +47,12 @@ void Memcpy(benchmark::State& state) {
     zor::bench::timeFrameCopy(state, src.data(), dst.data(), src.size());
 }
 
-// Args: width, height, sites. One frame's reset and generate.
+// Args: width, height, sites. One frame's generate (the builder keeps its memory between frames).
 void Generate(benchmark::State& state) {
     const int64_t w = state.range(0), h = state.range(1);
     const SiteSet sites = pixelSites(state.range(2), w, h);
     VoronoiBuilder builder;
     for (auto _ : state) {
-        builder.reset();
         builder.generate(sites.x.data(), sites.y.data(), int32_t(sites.x.size()), 0.0f, float(w) - 1,
                          0.0f, float(h) - 1, 0.0f, 1);
         benchmark::DoNotOptimize(builder.pSegments);
@@ -59,8 +60,8 @@ void Generate(benchmark::State& state) {
     state.SetItemsProcessed(int64_t(state.iterations()) * state.range(2));
 }
 
-// The C heap, counting the blocks taken: allocations per generate should grow like the square root
-// of the site count (blocks of records), plus one node per segment.
+// The C heap, counting the blocks taken: once the builder has seen a frame of the size, a generate
+// takes none.
 size_t gAllocations = 0;
 void* countedAllocate(size_t bytes) {
     ++gAllocations;
@@ -72,17 +73,27 @@ void* countedReallocate(void* block, size_t bytes) {
 }
 const zor::voronoi::BuilderHeap kCountingHeap{countedAllocate, countedReallocate, std::free};
 
+// Page faults of the process so far: a generate that reuses its memory adds none.
+long minorPageFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
 // Args: sites. generate over whole-pixel sites in a 1920x1080 box, as the effects pass them.
 void GenerateFullHd(benchmark::State& state) {
     const int64_t n = state.range(0);
     const SiteSet sites = pixelSites(n, 1920, 1080);
     VoronoiBuilder builder(kCountingHeap);
     size_t segments = 0;
+    // The first frame takes the working memory; the steady state is what the benchmark times.
+    builder.generate(sites.x.data(), sites.y.data(), int32_t(n), 0.0f, 1919.0f, 0.0f, 1079.0f, 0.0f, 1);
     gAllocations = 0;
+    const long faultsBefore = minorPageFaults();
     for (auto _ : state) {
-        builder.reset();
         builder.generate(sites.x.data(), sites.y.data(), int32_t(n), 0.0f, 1919.0f, 0.0f, 1079.0f, 0.0f, 1);
     }
+    state.counters["page_faults"] = double(minorPageFaults() - faultsBefore) / double(state.iterations());
     float x1, y1, x2, y2;
     for (builder.startSegmentWalk(); builder.nextSegment(x1, y1, x2, y2);) ++segments;
     state.counters["ns_per_site"] =

@@ -1,4 +1,5 @@
-// Edge clipping against the box, the segment lists, vertex numbering and the vertex-link table.
+// Edge clipping against the box, the segment lists, and (when asked for) vertex numbering and the
+// vertex-link table.
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -34,13 +35,22 @@ void addLink(VertexLinkRecord& record, int32_t other) {
 
 }  // namespace
 
+namespace {
+
+// Whether the two sites of an edge lie closer together than the minimum distance. A distance is
+// never below 0 (nor is a NaN one), so with the minimum at 0, as every generate sets it, no edge
+// is and the square root is not taken.
+bool sitesTooClose(float minDistance, const SiteRecord* r0, const SiteRecord* r1) {
+    if (!(minDistance > 0.0f)) return false;
+    const float dx = r1->flX - r0->flX;
+    const float dy = r1->flY - r0->flY;
+    return double(minDistance) > std::sqrt(double(dx * dx + dy * dy));
+}
+
+}  // namespace
+
 void VoronoiBuilder::clip_line(EdgeRecord* e) {
-    const SiteRecord* r0 = e->apRegion[0];
-    const SiteRecord* r1 = e->apRegion[1];
-    const float rdx = r1->flX - r0->flX;
-    const float rdy = r1->flY - r0->flY;
-    const double distance = std::sqrt(double(rdx * rdx + rdy * rdy));
-    if (double(flMinSiteDistance) > distance) return;
+    if (sitesTooClose(flMinSiteDistance, e->apRegion[0], e->apRegion[1])) return;
 
     const float xmin = flClipXMin;
     const float xmax = flClipXMax;
@@ -167,6 +177,7 @@ void VoronoiBuilder::clip_line(EdgeRecord* e) {
     if (std::isnan(x1) || std::isnan(y1) || std::isnan(x2) || std::isnan(y2)) return;
 
     addSegment(x1, y1, x2, y2);
+    if (!fVertexOutput) return;
 
     SiteRecord* start = s1;
     if (new1) {
@@ -183,20 +194,23 @@ void VoronoiBuilder::clip_line(EdgeRecord* e) {
     insertVertexLink(start->nNumber, end->nNumber);
 }
 
+// Segment nodes are carved from the record chunks like any record; they stay there until the next
+// generate or reset.
 void VoronoiBuilder::addSegment(float x1, float y1, float x2, float y2) {
     if (!fVoronoiOutput) return;
-    pSegments = new (allocateNode(sizeof(SegmentNode))) SegmentNode{x1, y1, x2, y2, pSegments};
+    void* node = carveRecord(sizeof(SegmentNode));
+    if (node == nullptr) throw SweepShortage{};
+    pSegments = new (node) SegmentNode{x1, y1, x2, y2, pSegments};
 }
 
 void VoronoiBuilder::addDelaunaySegment(const EdgeRecord* e) {
     if (!fDelaunayOutput) return;
     const SiteRecord* r0 = e->apRegion[0];
     const SiteRecord* r1 = e->apRegion[1];
-    const float dx = r1->flX - r0->flX;
-    const float dy = r1->flY - r0->flY;
-    if (double(flMinSiteDistance) > std::sqrt(double(dx * dx + dy * dy))) return;
-    pDelaunaySegments = new (allocateNode(sizeof(SegmentNode)))
-        SegmentNode{r0->flX, r0->flY, r1->flX, r1->flY, pDelaunaySegments};
+    if (sitesTooClose(flMinSiteDistance, r0, r1)) return;
+    void* node = carveRecord(sizeof(SegmentNode));
+    if (node == nullptr) throw SweepShortage{};
+    pDelaunaySegments = new (node) SegmentNode{r0->flX, r0->flY, r1->flX, r1->flY, pDelaunaySegments};
 }
 
 void VoronoiBuilder::numberVertex(SiteRecord* v) {
@@ -216,13 +230,16 @@ void* VoronoiBuilder::reserveTable(void* table, size_t& reserved, size_t capacit
 }
 
 void VoronoiBuilder::storeVertexAddress(int32_t n, SiteRecord* v) {
-    if (pVertexAddresses == nullptr) {
-        pVertexAddresses = static_cast<SiteRecord**>(
-            allocateTracked(size_t(kVertexTableStep) * sizeof(SiteRecord*)));
-        if (pVertexAddresses == nullptr) return;
+    if (nVertexAddressCapacity == 0) {
+        // The array of an earlier generate serves again.
+        if (pVertexAddresses == nullptr) {
+            pVertexAddresses = static_cast<SiteRecord**>(
+                allocateTracked(size_t(kVertexTableStep) * sizeof(SiteRecord*)));
+            if (pVertexAddresses == nullptr) return;
+            nVertexAddressReserved = kVertexTableStep;
+        }
         std::memset(pVertexAddresses, 0, size_t(kVertexTableStep) * sizeof(SiteRecord*));
         nVertexAddressCapacity = kVertexTableStep;
-        nVertexAddressReserved = kVertexTableStep;
     }
     while (n >= nVertexAddressCapacity) {
         const size_t capacity = size_t(nVertexAddressCapacity) + kVertexTableStep;
@@ -237,12 +254,15 @@ void VoronoiBuilder::storeVertexAddress(int32_t n, SiteRecord* v) {
 }
 
 void VoronoiBuilder::insertVertexLink(int32_t a, int32_t b) {
-    if (pVertexLinks == nullptr) {
-        pVertexLinks = static_cast<VertexLinkRecord*>(
-            allocateTracked(size_t(kVertexTableStep) * sizeof(VertexLinkRecord)));
-        if (pVertexLinks == nullptr) return;
+    if (nVertexLinkCapacity == 0) {
+        // The table of an earlier generate serves again.
+        if (pVertexLinks == nullptr) {
+            pVertexLinks = static_cast<VertexLinkRecord*>(
+                allocateTracked(size_t(kVertexTableStep) * sizeof(VertexLinkRecord)));
+            if (pVertexLinks == nullptr) return;
+            nVertexLinkReserved = kVertexTableStep;
+        }
         nVertexLinkCapacity = kVertexTableStep;
-        nVertexLinkReserved = kVertexTableStep;
         fillEmptyLinks(pVertexLinks, kVertexTableStep);
     }
     while (a >= nVertexLinkCapacity || b >= nVertexLinkCapacity) {

@@ -1,7 +1,7 @@
-// Fortune's sweep: sites taken in (y, x) order, a beach line of half-edges found through a bucket
-// table of search hints, and circle events kept in buckets by event y. Arithmetic is in floats
-// except where a step says double; every step rounds as written, so the same sites give the same
-// segments on every target.
+// Fortune's sweep: sites taken in (y, x) order, the beach line of half-edges (beach_line.cpp) and
+// the circle events in their queue (event_queue.cpp). Arithmetic is in floats except where a step
+// says double; every step rounds as written, so the same sites give the same segments on every
+// target.
 #include <cmath>
 
 #include "effects/voronoi/voronoi_builder.h"
@@ -14,39 +14,6 @@ void VoronoiBuilder::prepareSweep() {
     nVertices = 0;
     flDeltaY = flSiteYMax - flSiteYMin;
     flDeltaX = flSiteXMax - flSiteXMin;
-}
-
-void VoronoiBuilder::setupEventQueue() {
-    nEvents = 0;
-    nLowestBucket = 0;
-    nEventBuckets = 4 * nSqrtSites;
-    pEventBuckets = static_cast<HalfEdgeRecord*>(
-        allocateTracked(size_t(nEventBuckets) * sizeof(HalfEdgeRecord)));
-    if (pEventBuckets == nullptr) throw SweepShortage{};
-    for (int32_t k = 0; k < nEventBuckets; ++k) pEventBuckets[k].pNextEvent = nullptr;
-}
-
-bool VoronoiBuilder::setupBeachLine() {
-    setupFreeList(freeHalfEdges, sizeof(HalfEdgeRecord));
-    nBeachBuckets = 2 * nSqrtSites;
-    pBeachBuckets = static_cast<HalfEdgeRecord**>(
-        allocateTracked(size_t(nBeachBuckets) * sizeof(HalfEdgeRecord*)));
-    if (pBeachBuckets == nullptr) return false;
-    for (int32_t b = 0; b < nBeachBuckets; ++b) pBeachBuckets[b] = nullptr;
-    pLeftEnd = createHalfEdge(nullptr, kLeftSide);
-    pRightEnd = createHalfEdge(nullptr, kLeftSide);
-    pLeftEnd->pLeft = nullptr;
-    pLeftEnd->pRight = pRightEnd;
-    pRightEnd->pLeft = pLeftEnd;
-    pRightEnd->pRight = nullptr;
-    pBeachBuckets[0] = pLeftEnd;
-    pBeachBuckets[nBeachBuckets - 1] = pRightEnd;
-    return true;
-}
-
-SiteRecord* VoronoiBuilder::nextSite() {
-    if (nNextSite < nSites) return &pSites[nNextSite++];
-    return nullptr;
 }
 
 float VoronoiBuilder::siteDistance(Point a, Point b) {
@@ -81,115 +48,6 @@ EdgeRecord* VoronoiBuilder::makeBisector(SiteRecord* s1, SiteRecord* s2) {
     return e;
 }
 
-HalfEdgeRecord* VoronoiBuilder::createHalfEdge(EdgeRecord* edge, uint8_t side) {
-    HalfEdgeRecord* he = takeSweepRecord<HalfEdgeRecord>(freeHalfEdges);
-    he->pEdge = edge;
-    he->nSide = side;
-    he->pNextEvent = nullptr;
-    he->pVertex = nullptr;
-    he->nRefCount = 0;
-    return he;
-}
-
-void VoronoiBuilder::insertHalfEdge(HalfEdgeRecord* lb, HalfEdgeRecord* he) {
-    he->pLeft = lb;
-    he->pRight = lb->pRight;
-    lb->pRight->pLeft = he;
-    lb->pRight = he;
-}
-
-void VoronoiBuilder::removeHalfEdge(HalfEdgeRecord* he) {
-    he->pLeft->pRight = he->pRight;
-    he->pRight->pLeft = he->pLeft;
-    he->pEdge = kRemovedEdge;
-}
-
-SiteRecord* VoronoiBuilder::leftSite(const HalfEdgeRecord* he) const {
-    if (he->pEdge == nullptr) return pBottomSite;
-    return he->nSide == kLeftSide ? he->pEdge->apRegion[0] : he->pEdge->apRegion[1];
-}
-
-SiteRecord* VoronoiBuilder::rightSite(const HalfEdgeRecord* he) const {
-    if (he->pEdge == nullptr) return pBottomSite;
-    return he->nSide == kLeftSide ? he->pEdge->apRegion[1] : he->pEdge->apRegion[0];
-}
-
-HalfEdgeRecord* VoronoiBuilder::beachLineBucket(int32_t b) {
-    if (b < 0 || b >= nBeachBuckets) return nullptr;
-    HalfEdgeRecord* he = pBeachBuckets[b];
-    if (he == nullptr || he->pEdge != kRemovedEdge) return he;
-    // A hint that has left the beach line: drop it, and give the record back once no bucket holds it.
-    pBeachBuckets[b] = nullptr;
-    if (--he->nRefCount == 0) returnRecord(freeHalfEdges, he);
-    return nullptr;
-}
-
-HalfEdgeRecord* VoronoiBuilder::locateHalfEdge(Point p) {
-    const float quotient = (p.flX - flSiteXMin) / flDeltaX * float(nBeachBuckets);
-    const int32_t b = bucketIndex(quotient, nBeachBuckets);
-    HalfEdgeRecord* he = beachLineBucket(b);
-    // The sentinels in the first and last entry end this search.
-    for (int32_t i = 1; he == nullptr; ++i) {
-        he = beachLineBucket(b - i);
-        if (he == nullptr) he = beachLineBucket(b + i);
-    }
-    if (he == pLeftEnd || (he != pRightEnd && liesRightOf(he, p))) {
-        do {
-            he = he->pRight;
-        } while (he != pRightEnd && liesRightOf(he, p));
-        he = he->pLeft;
-    } else {
-        do {
-            he = he->pLeft;
-        } while (he != pLeftEnd && !liesRightOf(he, p));
-    }
-    if (b > 0 && b < nBeachBuckets - 1) {
-        if (pBeachBuckets[b] != nullptr) --pBeachBuckets[b]->nRefCount;
-        pBeachBuckets[b] = he;
-        ++he->nRefCount;
-    }
-    return he;
-}
-
-bool VoronoiBuilder::liesRightOf(const HalfEdgeRecord* he, Point p) {
-    const EdgeRecord* e = he->pEdge;
-    const SiteRecord* top = e->apRegion[1];
-    const bool rightOfSite = p.flX > top->flX;
-    if (rightOfSite && he->nSide == kLeftSide) return true;
-    if (!rightOfSite && he->nSide == kRightSide) return false;
-
-    bool above;
-    if (e->flA == 1.0f) {
-        const float dyp = p.flY - top->flY;
-        const float dxp = p.flX - top->flX;
-        bool fast = false;
-        if ((!rightOfSite && e->flB < 0.0f) || (rightOfSite && e->flB >= 0.0f)) {
-            above = dyp >= e->flB * dxp;
-            fast = above;
-        } else {
-            above = p.flX + p.flY * e->flB > e->flC;
-            if (e->flB < 0.0f) above = !above;
-            if (!above) fast = true;
-        }
-        if (!fast) {
-            const float dxs = top->flX - e->apRegion[0]->flX;
-            const float lhs = e->flB * (dxp * dxp - dyp * dyp);
-            const float dxsDyp = dxs * dyp;
-            const float bSquared = e->flB * e->flB;
-            const double factor = 1.0 + 2.0 * double(dxp) / double(dxs) + double(bSquared);
-            above = double(lhs) < double(dxsDyp) * factor;
-            if (e->flB < 0.0f) above = !above;
-        }
-    } else {
-        const float yl = e->flC - e->flA * p.flX;
-        const float t1 = p.flY - yl;
-        const float t2 = p.flX - top->flX;
-        const float t3 = yl - top->flY;
-        above = t1 * t1 > t2 * t2 + t3 * t3;
-    }
-    return he->nSide == kLeftSide ? above : !above;
-}
-
 SiteRecord* VoronoiBuilder::crossingPoint(HalfEdgeRecord* el1, HalfEdgeRecord* el2) {
     const EdgeRecord* e1 = el1->pEdge;
     const EdgeRecord* e2 = el2->pEdge;
@@ -216,60 +74,6 @@ SiteRecord* VoronoiBuilder::crossingPoint(HalfEdgeRecord* el1, HalfEdgeRecord* e
     return v;
 }
 
-int32_t VoronoiBuilder::eventBucketIndex(const HalfEdgeRecord* he) {
-    const float quotient = (he->flEventY - flSiteYMin) / flDeltaY * float(nEventBuckets);
-    const int32_t k = bucketIndex(quotient, nEventBuckets);
-    if (k < nLowestBucket) nLowestBucket = k;
-    return k;
-}
-
-void VoronoiBuilder::insertEvent(HalfEdgeRecord* he, SiteRecord* v, float offset) {
-    he->pVertex = v;
-    retainSite(v);
-    he->flEventY = v->flY + offset;
-    HalfEdgeRecord* last = &pEventBuckets[eventBucketIndex(he)];
-    // Before the entries at the same y and x: of two equal events the later one is taken first.
-    for (HalfEdgeRecord* next = last->pNextEvent;
-         next != nullptr &&
-         (he->flEventY > next->flEventY ||
-          (he->flEventY == next->flEventY && v->flX > next->pVertex->flX));
-         next = last->pNextEvent) {
-        last = next;
-    }
-    he->pNextEvent = last->pNextEvent;
-    last->pNextEvent = he;
-    ++nEvents;
-}
-
-void VoronoiBuilder::removeEvent(HalfEdgeRecord* he) {
-    if (he->pVertex == nullptr) return;
-    HalfEdgeRecord* last = &pEventBuckets[eventBucketIndex(he)];
-    while (last->pNextEvent != nullptr && last->pNextEvent != he) last = last->pNextEvent;
-    if (last->pNextEvent == he) {
-        last->pNextEvent = he->pNextEvent;
-        --nEvents;
-    }
-    releaseSite(he->pVertex);
-    he->pVertex = nullptr;
-}
-
-Point VoronoiBuilder::nextEventPoint() {
-    while (pEventBuckets[nLowestBucket].pNextEvent == nullptr) ++nLowestBucket;
-    const HalfEdgeRecord* first = pEventBuckets[nLowestBucket].pNextEvent;
-    return Point{first->pVertex->flX, first->flEventY};
-}
-
-HalfEdgeRecord* VoronoiBuilder::popEvent() {
-    HalfEdgeRecord* first = pEventBuckets[nLowestBucket].pNextEvent;
-    pEventBuckets[nLowestBucket].pNextEvent = first->pNextEvent;
-    --nEvents;
-    return first;
-}
-
-void VoronoiBuilder::releaseSite(SiteRecord* s) {
-    if (--s->nRefCount == 0) returnRecord(freeSites, s);
-}
-
 void VoronoiBuilder::setEdgeEnd(EdgeRecord* e, int side, SiteRecord* v) {
     e->apEnd[side] = v;
     retainSite(v);
@@ -294,8 +98,7 @@ void VoronoiBuilder::runSweepLoop() {
             HalfEdgeRecord* b = createHalfEdge(e, kLeftSide);
             insertHalfEdge(lbnd, b);
             if (SiteRecord* p = crossingPoint(lbnd, b)) {
-                removeEvent(lbnd);
-                insertEvent(lbnd, p, siteDistance(Point{p->flX, p->flY}, site));
+                replaceEvent(lbnd, p, siteDistance(Point{p->flX, p->flY}, site));
             }
             HalfEdgeRecord* b2 = createHalfEdge(e, kRightSide);
             insertHalfEdge(b, b2);
@@ -311,7 +114,7 @@ void VoronoiBuilder::runSweepLoop() {
             SiteRecord* bot = leftSite(lbnd);
             SiteRecord* top = rightSite(rbnd);
             SiteRecord* v = lbnd->pVertex;
-            numberVertex(v);
+            if (fVertexOutput) numberVertex(v);
             setEdgeEnd(lbnd->pEdge, lbnd->nSide, v);
             setEdgeEnd(rbnd->pEdge, rbnd->nSide, v);
             removeHalfEdge(lbnd);
@@ -331,8 +134,7 @@ void VoronoiBuilder::runSweepLoop() {
             releaseSite(v);
             const Point lowSite{bot->flX, bot->flY};
             if (SiteRecord* p = crossingPoint(llbnd, b)) {
-                removeEvent(llbnd);
-                insertEvent(llbnd, p, siteDistance(Point{p->flX, p->flY}, lowSite));
+                replaceEvent(llbnd, p, siteDistance(Point{p->flX, p->flY}, lowSite));
             }
             if (SiteRecord* p = crossingPoint(b, rrbnd)) {
                 insertEvent(b, p, siteDistance(Point{p->flX, p->flY}, lowSite));
@@ -355,12 +157,12 @@ void VoronoiBuilder::sweep() {
             clip_line(he->pEdge);
         }
     } catch (const SweepShortage&) {
-        freeWorkMemory();
         return;
     }
-    collectEndPoints();
-    buildChains();
-    freeWorkMemory();
+    if (fVertexOutput) {
+        collectEndPoints();
+        buildChains();
+    }
 }
 
 }  // namespace zor::voronoi

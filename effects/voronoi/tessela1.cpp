@@ -53,7 +53,7 @@ void renderTessela1(Tessela1State& state, const FrameContext& ctx) {
 
     const float halfWidth = float(out.nWidth) * 0.5f;
     const float halfHeight = float(out.nHeight) * 0.5f;
-    state.pBuilder->reset();
+    // No reset before generate: the builder keeps its working memory from frame to frame.
     state.pBuilder->generate(cloud.pProjectedX.get(), cloud.pProjectedY.get(), cloud.nParticles,
                              float(out.nWidth) * -0.5f, halfWidth, float(out.nHeight) * -0.5f, halfHeight, 0.0f, 1);
 

@@ -56,9 +56,9 @@ void renderTessela2(Tessela2State& state, const FrameContext& ctx) {
         const ThresholdScan scan{uint32_t(state.randomStart), uint32_t(gate), uint32_t(threshold),
                                  b == 4 && alphaIndex == 1};
         const size_t n = scanThresholdSites(in, state.randomTable.get(), scan, state.siteX.get(), state.siteY.get(), limit);
-        // Fewer than four sites keep the diagram of the last frame that had enough.
+        // Fewer than four sites keep the diagram of the last frame that had enough. No reset before
+        // generate: the builder keeps its working memory from frame to frame.
         if (n >= 4) {
-            state.pBuilder->reset();
             state.pBuilder->generate(state.siteX.get(), state.siteY.get(), int32_t(n), 0.0f,
                                      float(in.nWidth) - 1.0f, 0.0f, float(in.nHeight) - 1.0f, 0.0f, 1);
         }

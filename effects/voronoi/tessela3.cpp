@@ -75,9 +75,9 @@ void renderTessela3(Tessela3State& state, const FrameContext& ctx) {
                             settings.nHalfWidth};
         const size_t n = scanBandTargets(in, state.randomTable.get(), scan, state.targetX.get(), state.targetY.get(), limit);
         easeShownSites(state.shownX.get(), state.shownY.get(), state.targetX.get(), state.targetY.get(), n, settings.g);
-        // Fewer than four targets keep the diagram of the last frame that had enough.
+        // Fewer than four targets keep the diagram of the last frame that had enough. No reset before
+        // generate: the builder keeps its working memory from frame to frame.
         if (n >= 4) {
-            state.pBuilder->reset();
             state.pBuilder->generate(state.shownX.get(), state.shownY.get(), int32_t(n), 0.0f,
                                      float(in.nWidth) - 1.0f, 0.0f, float(in.nHeight) - 1.0f, 0.0f, 1);
         }

@@ -1,7 +1,8 @@
 // What the builder derives from the vertex links once the sweep has clipped every edge: the end
 // points (vertices with one or three links) and the chain records, which give for each such vertex
 // the far ends of the polylines of two-link vertices that start there. Vertex records are read
-// through the address array, which is only valid until the sweep frees its working memory.
+// through the address array, whose entries are only valid during the sweep. Built only when the
+// vertex outputs are asked for; the tables and work lists stay for the next generate.
 #include <cstring>
 
 #include "effects/voronoi/voronoi_builder.h"
@@ -17,12 +18,8 @@ bool isChainEnd(const VertexLinkRecord& record) { return record.nLinks == 1 || r
 void VoronoiBuilder::collectEndPoints() {
     int32_t count = 0;
     for (int32_t n = 0; n < nVertexLinkCapacity; ++n) count += isChainEnd(pVertexLinks[n]);
-    nEndPoints = count;
-    pEndPoints = static_cast<Point*>(allocateTracked(size_t(count) * sizeof(Point)));
-    if (pEndPoints == nullptr) {
-        nEndPoints = 0;
-        return;
-    }
+    nEndPoints = 0;
+    if (!reserveArray(pEndPoints, nEndPointsReserved, size_t(count))) return;
     int32_t appended = 0;
     for (int32_t n = 0; n < nVertexLinkCapacity; ++n) {
         if (!isChainEnd(pVertexLinks[n])) continue;
@@ -34,26 +31,20 @@ void VoronoiBuilder::collectEndPoints() {
 }
 
 void VoronoiBuilder::buildChains() {
-    pHeap->release(pChains);
-    pChains = nullptr;
     nChains = 0;
-    if (pVertexAddresses == nullptr) return;
+    if (nVertexAddressCapacity == 0) return;
 
     const int32_t count =
         nVertexAddressCapacity > nVertexLinkCapacity ? nVertexAddressCapacity : nVertexLinkCapacity;
-    pChains = static_cast<ChainRecord*>(allocateTracked(size_t(count) * sizeof(ChainRecord)));
-    if (pChains == nullptr) return;
+    if (!reserveArray(pChains, nChainsReserved, size_t(count))) return;
     nChains = count;
     // Records past the first number without a vertex carry no coordinates: zeros.
     std::memset(pChains, 0, size_t(count) * sizeof(ChainRecord));
 
-    auto* ends = static_cast<int32_t*>(allocateTracked(size_t(count) * sizeof(int32_t)));
-    auto* junctions = static_cast<int32_t*>(allocateTracked(size_t(count) * sizeof(int32_t)));
-    if (ends == nullptr || junctions == nullptr) {
-        pHeap->release(ends);
-        pHeap->release(junctions);
-        return;
-    }
+    if (!reserveArray(pChainEnds, nChainEndsReserved, size_t(count))) return;
+    if (!reserveArray(pChainJunctions, nChainJunctionsReserved, size_t(count))) return;
+    int32_t* const ends = pChainEnds;
+    int32_t* const junctions = pChainJunctions;
     std::memset(ends, 0, size_t(count) * sizeof(int32_t));
     std::memset(junctions, 0, size_t(count) * sizeof(int32_t));
 
@@ -156,8 +147,6 @@ void VoronoiBuilder::buildChains() {
         }
     }
 
-    pHeap->release(ends);
-    pHeap->release(junctions);
 }
 
 }  // namespace zor::voronoi

@@ -1,16 +1,22 @@
 // The builder's life and memory: construction and release, the record allocator (free lists fed
-// by blocks of nSqrtSites records, all blocks given back in one pass), the segment walk, and the
-// frame of generate around the sweep.
+// by chunks that every generate carves again from the first), the work arrays kept between
+// generates, the segment walk, and the frame of generate around the sweep.
 #include "effects/voronoi/voronoi_builder.h"
+
+#include "effects/voronoi/site_sort.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <new>
 
 namespace zor::voronoi {
 
 namespace {
+
+// Every record holds pointers and 32-bit numbers, nothing wider.
+constexpr size_t kRecordAlignment = alignof(void*);
 
 // -1, 0 or 1. A coordinate that is not a number sorts after every number and level with another
 // one, so that the site order stays a strict weak order whatever the sites hold.
@@ -29,7 +35,6 @@ int compareSites(const SiteRecord& a, const SiteRecord& b) {
 }
 
 VoronoiBuilder::VoronoiBuilder(const BuilderHeap& heap) : pHeap(&heap) {
-    startBlockList();
     setVoronoiOn();
     setDelaunayOff();
 }
@@ -38,10 +43,16 @@ VoronoiBuilder::~VoronoiBuilder() { reset(); }
 
 void* VoronoiBuilder::allocateTracked(size_t bytes) { return pHeap->allocate(bytes); }
 
-void* VoronoiBuilder::allocateNode(size_t bytes) {
-    void* node = pHeap->allocate(bytes);
-    if (node == nullptr) throw std::bad_alloc();
-    return node;
+// A work array that has to grow takes half as much again as before, so that a count that creeps
+// up from frame to frame soon stops asking for memory.
+void* VoronoiBuilder::reserveWork(void*& array, size_t& reserved, size_t bytes) {
+    if (bytes <= reserved && array != nullptr) return array;
+    const size_t target = std::max(bytes, reserved + reserved / 2);
+    pHeap->release(array);
+    reserved = 0;
+    array = allocateTracked(target);
+    if (array != nullptr) reserved = target;
+    return array;
 }
 
 void VoronoiBuilder::setupFreeList(FreeList& list, size_t recordSize) {
@@ -49,98 +60,87 @@ void VoronoiBuilder::setupFreeList(FreeList& list, size_t recordSize) {
     list.nRecordSize = static_cast<int32_t>(recordSize);
 }
 
-void* VoronoiBuilder::takeRecord(FreeList& list) {
-    if (list.pHead == nullptr) {
-        const size_t recordSize = size_t(list.nRecordSize);
-        const size_t count = size_t(nSqrtSites);
-        auto* block = static_cast<unsigned char*>(allocateTracked(count * recordSize));
-        if (block == nullptr) return nullptr;
-        void* nodeMemory = pHeap->allocate(sizeof(BlockListNode));
-        if (nodeMemory == nullptr) {
-            pHeap->release(block);
-            throw std::bad_alloc();
+// Records are carved one at a time from the chunks, which a later generate carves again from the
+// first; only past the last chunk is a new one taken. Null when that chunk cannot be had.
+void* VoronoiBuilder::carveRecord(size_t bytes) {
+    bytes = (bytes + kRecordAlignment - 1) & ~(kRecordAlignment - 1);
+    if (pChunkCursor == nullptr || nChunkUsed + bytes > kRecordChunkBytes) {
+        BlockListNode* next = pChunkCursor != nullptr ? pChunkCursor->pNext : pBlockHead;
+        if (next == nullptr) {
+            void* memory = allocateTracked(kRecordChunkBytes);
+            if (memory == nullptr) return nullptr;
+            next = new (memory) BlockListNode{memory, nullptr};
+            if (pBlockTail != nullptr) pBlockTail->pNext = next;
+            else pBlockHead = next;
+            pBlockTail = next;
         }
-        auto* node = new (nodeMemory) BlockListNode{block, nullptr};
-        if (pBlockTail != nullptr) pBlockTail->pNext = node;
-        else pBlockHead = node;
-        pBlockTail = node;
-        // In address order, so the block's last record ends up on top.
-        for (size_t i = 0; i < count; ++i) returnRecord(list, block + i * recordSize);
+        pChunkCursor = next;
+        nChunkUsed = (sizeof(BlockListNode) + kRecordAlignment - 1) & ~(kRecordAlignment - 1);
     }
-    void* record = list.pHead;
-    std::memcpy(&list.pHead, record, sizeof(void*));
+    void* record = static_cast<unsigned char*>(pChunkCursor->pBlock) + nChunkUsed;
+    nChunkUsed += bytes;
     return record;
 }
 
-void VoronoiBuilder::returnRecord(FreeList& list, void* record) {
-    std::memcpy(record, &list.pHead, sizeof(void*));
-    list.pHead = record;
-}
-
-void VoronoiBuilder::releaseBlockList() {
+void VoronoiBuilder::releaseChunks() {
     BlockListNode* node = pBlockHead;
     while (node != nullptr) {
         BlockListNode* next = node->pNext;
         pHeap->release(node->pBlock);
-        pHeap->release(node);
         node = next;
     }
     pBlockHead = nullptr;
     pBlockTail = nullptr;
+    pChunkCursor = nullptr;
+    nChunkUsed = 0;
 }
 
-void VoronoiBuilder::startBlockList() {
-    auto* node = new (allocateNode(sizeof(BlockListNode))) BlockListNode{nullptr, nullptr};
-    pBlockHead = node;
-    pBlockTail = node;
+// Every record of the previous generate is dropped at once: the chunks are carved again from the
+// first, and the free lists that pointed into them start empty.
+void VoronoiBuilder::recycleWorkMemory() {
+    pChunkCursor = nullptr;
+    nChunkUsed = 0;
+    setupFreeList(freeSites, sizeof(SiteRecord));
+    setupFreeList(freeEdges, sizeof(EdgeRecord));
+    setupFreeList(freeHalfEdges, sizeof(HalfEdgeRecord));
 }
 
-void VoronoiBuilder::releaseWorkMemory() {
-    pHeap->release(pSites);
-    pSites = nullptr;
-    releaseBlockList();
-    pHeap->release(pBeachBuckets);
-    pBeachBuckets = nullptr;
-    pHeap->release(pEventBuckets);
-    pEventBuckets = nullptr;
-}
-
-void VoronoiBuilder::freeWorkMemory() {
-    releaseWorkMemory();
-    startBlockList();
-}
-
-void VoronoiBuilder::freeSegmentLists() {
-    for (SegmentNode** head : {&pSegments, &pDelaunaySegments}) {
-        SegmentNode* node = *head;
-        while (node != nullptr) {
-            SegmentNode* next = node->pNext;
-            pHeap->release(node);
-            node = next;
-        }
-        *head = nullptr;
+void VoronoiBuilder::releaseWorkArrays() {
+    void** arrays[] = {reinterpret_cast<void**>(&pSites),         reinterpret_cast<void**>(&pBeachBuckets),
+                       reinterpret_cast<void**>(&pEventHeap),     reinterpret_cast<void**>(&pEventBuckets),
+                       reinterpret_cast<void**>(&pEndPoints),     reinterpret_cast<void**>(&pVertexLinks),
+                       reinterpret_cast<void**>(&pVertexAddresses), reinterpret_cast<void**>(&pChains),
+                       reinterpret_cast<void**>(&pChainEnds),     reinterpret_cast<void**>(&pChainJunctions),
+                       reinterpret_cast<void**>(&pSortWork),      reinterpret_cast<void**>(&pSortSpare)};
+    for (void** array : arrays) {
+        pHeap->release(*array);
+        *array = nullptr;
     }
+    nSitesReserved = nBeachBucketsReserved = nEventHeapReserved = nEventBucketsReserved = 0;
+    nEndPointsReserved = nVertexLinkReserved = nVertexAddressReserved = nChainsReserved = 0;
+    nChainEndsReserved = nChainJunctionsReserved = 0;
+    nSortWorkReserved = nSortSpareReserved = 0;
 }
 
-void VoronoiBuilder::freeOutputTables() {
-    pHeap->release(pEndPoints);
-    pEndPoints = nullptr;
-    pHeap->release(pVertexLinks);
-    pVertexLinks = nullptr;
-    nVertexLinkReserved = 0;
-    pHeap->release(pVertexAddresses);
-    pVertexAddresses = nullptr;
-    nVertexAddressReserved = 0;
-    pHeap->release(pChains);
-    pChains = nullptr;
+// The segment nodes live in the record chunks: dropping the lists frees nothing.
+void VoronoiBuilder::freeSegmentLists() {
+    pSegments = nullptr;
+    pDelaunaySegments = nullptr;
 }
 
-// Like freeWorkMemory followed by freeing the empty node it leaves, but without taking that node:
-// a reset (and so a release of the effect) never allocates.
+// The vertex outputs are emptied; their memory stays for the next generate that asks for them.
+void VoronoiBuilder::clearOutputTables() {
+    nVertexAddressCapacity = 0;
+    nVertexLinkCapacity = 0;
+    nEndPoints = 0;
+    nChains = 0;
+}
+
 void VoronoiBuilder::reset() {
-    releaseWorkMemory();
     freeSegmentLists();
-    freeOutputTables();
+    releaseChunks();
+    releaseWorkArrays();
+    clearOutputTables();
 }
 
 void VoronoiBuilder::startSegmentWalk() { pSegmentCursor = pSegments; }
@@ -155,24 +155,34 @@ bool VoronoiBuilder::nextSegment(float& x1, float& y1, float& x2, float& y2) {
     return true;
 }
 
+void VoronoiBuilder::sortSites() {
+    const size_t count = size_t(nSites);
+    if (count < 2) return;
+    // Sites picked row by row come sorted already; the check costs one pass.
+    const auto before = [](const SiteRecord& a, const SiteRecord& b) { return compareSites(a, b) < 0; };
+    if (std::is_sorted(pSites, pSites + count, before)) return;
+    // Sites at the same point are interchangeable, so the order among them does not matter; a
+    // stable sort keeps it the same on every platform all the same.
+    if (reserveArray(pSortWork, nSortWorkReserved, count) && reserveArray(pSortSpare, nSortSpareReserved, count)) {
+        radixSortSites(pSites, count, pSortWork, pSortSpare);
+    } else {
+        std::stable_sort(pSites, pSites + count, before);
+    }
+}
+
 void VoronoiBuilder::generate(const float* siteX, const float* siteY, int32_t count, float x0,
                               float x1, float y0, float y1, float /*minDistance*/,
                               int32_t /*flag*/) {
-    freeWorkMemory();
     freeSegmentLists();
+    recycleWorkMemory();
+    clearOutputTables();
     nSites = count;
     flMinSiteDistance = 0.0f;
-
-    setupFreeList(freeSites, sizeof(SiteRecord));
     // A negative count has no site array, like one that cannot be had.
-    pSites = count >= 0 ? static_cast<SiteRecord*>(allocateTracked(size_t(count) * sizeof(SiteRecord)))
-                        : nullptr;
-    freeOutputTables();
-    nVertexAddressCapacity = 0;
-    nVertexLinkCapacity = 0;
-    nEndPoints = 0;
-    nChains = 0;
-    if (pSites == nullptr) return;
+    if (count < 0 ||
+        reserveWork(reinterpret_cast<void*&>(pSites), nSitesReserved, size_t(count) * sizeof(SiteRecord)) == nullptr) {
+        return;
+    }
 
     for (int32_t i = 0; i < count; ++i) pSites[i] = SiteRecord{siteX[i], siteY[i], 0, 0};
     if (count > 0) {
@@ -187,11 +197,7 @@ void VoronoiBuilder::generate(const float* siteX, const float* siteY, int32_t co
             else if (y > flSiteYMax) flSiteYMax = y;
         }
     }
-    // Sites at the same point are interchangeable, so the order among them does not matter; a
-    // stable sort keeps it the same on every platform all the same.
-    std::stable_sort(pSites, pSites + count, [](const SiteRecord& a, const SiteRecord& b) {
-        return compareSites(a, b) < 0;
-    });
+    sortSites();
 
     nNextSite = 0;
     prepareSweep();

@@ -2,6 +2,7 @@
 // out through free lists; segments and vertex tables are the outputs that outlive a generate.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace zor::voronoi {
@@ -25,7 +26,9 @@ struct HalfEdgeRecord {
     uint8_t nSide;      // kLeftSide or kRightSide
     SiteRecord* pVertex;  // vertex of its pending circle event, null when it has none
     float flEventY;
-    HalfEdgeRecord* pNextEvent;  // next entry of the same event bucket
+    HalfEdgeRecord* pNextEvent;  // next entry of the same event bucket (bucketed queue only)
+    size_t nHeapSlot;            // its place in the event heap, kNotQueued when it is not there
+    uint32_t nEventOrder;        // events inserted before its own: of two equal events the later goes first
 };
 
 // The bisector a*x + b*y = c of two sites, scaled so that a = 1 or b = 1.
@@ -71,6 +74,7 @@ struct FreeList {
     int32_t nRecordSize;
 };
 
+// The head of one chunk of record memory; the chunk's records follow it.
 struct BlockListNode {
     void* pBlock;
     BlockListNode* pNext;
@@ -80,6 +84,7 @@ inline constexpr uint8_t kLeftSide = 0;
 inline constexpr uint8_t kRightSide = 1;
 inline constexpr float kEmptyLink = -1.0f;
 inline constexpr int32_t kVertexTableStep = 4000;
+inline constexpr size_t kNotQueued = ~size_t(0);
 
 // Marks a half-edge that has left the beach line while a bucket may still hold it.
 inline EdgeRecord* const kRemovedEdge = reinterpret_cast<EdgeRecord*>(intptr_t(-2));

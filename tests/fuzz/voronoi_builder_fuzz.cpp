@@ -1,7 +1,9 @@
 // Feeds arbitrary site arrays and boxes to the Voronoi builder, as a particle cloud can produce
 // them: any float, NaN and infinities included, coincident and equal sites, tiny and huge
-// coordinates, several generates and resets in a row. Every segment is walked and must lie in its
-// box when its ends are numbers.
+// coordinates, several generates and resets in a row, with or without the vertex and Delaunay
+// outputs. Every segment is walked and must lie in its box when its ends are numbers, and must
+// equal, bit for bit, what a fresh builder gives: nothing of an earlier generate may leak through
+// the memory the builder keeps.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -28,6 +30,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint8_t mode = data[pos++];
     const uint8_t rounds = uint8_t(1 + (data[pos++] & 3));
     zor::voronoi::VoronoiBuilder builder;
+    if (mode & 16) {
+        builder.setVertexOutputOn();
+        builder.setDelaunayOn();
+    }
     for (int round = 0; round < rounds && pos < size; ++round) {
         // The box: whole pixels as the effects pass it, or any floats.
         float x0 = 0.0f, x1 = 639.0f, y0 = 0.0f, y1 = 479.0f;
@@ -50,6 +56,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         if (mode & 8) builder.reset();
         builder.generate(xs.data(), ys.data(), int(xs.size()), x0, x1, y0, y1, 0.0f, 1);
+        zor::voronoi::VoronoiBuilder fresh;
+        fresh.generate(xs.data(), ys.data(), int(xs.size()), x0, x1, y0, y1, 0.0f, 1);
+        const zor::voronoi::SegmentNode* other = fresh.pSegments;
+        for (const zor::voronoi::SegmentNode* node = builder.pSegments; node != nullptr; node = node->pNext) {
+            if (other == nullptr || std::memcmp(node, other, 4 * sizeof(float)) != 0) std::abort();
+            other = other->pNext;
+        }
+        if (other != nullptr) std::abort();
         float a, b, c, d;
         const float lo_x = std::fmin(x0, x1), hi_x = std::fmax(x0, x1), lo_y = std::fmin(y0, y1), hi_y = std::fmax(y0, y1);
         const bool finiteBox = std::isfinite(x0) && std::isfinite(x1) && std::isfinite(y0) && std::isfinite(y1) &&

@@ -193,6 +193,7 @@ struct Snapshot {
 Snapshot generateWithThreads(const Sites& sites, int threads) {
     zor::test::ThreadLimit limit{size_t(threads)};
     VoronoiBuilder builder;
+    builder.setVertexOutputOn();
     generateIn(builder, sites, 0, 639, 0, 479);
     Snapshot s;
     s.segments = walkSegments(builder);

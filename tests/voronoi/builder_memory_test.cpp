@@ -1,5 +1,5 @@
-// The builder's life: what a walk yields, what reset leaves, and how generate ends when memory is
-// short. The ledger heap sees every block the builder takes.
+// The builder's life: what a walk yields, what it keeps between generates, what reset leaves, and
+// how generate ends when memory is short. The ledger heap sees every block the builder takes.
 #include <gtest/gtest.h>
 
 #include <new>
@@ -24,22 +24,25 @@ void expectEmpty(const VoronoiBuilder& builder) {
     EXPECT_EQ(builder.pDelaunaySegments, nullptr);
     EXPECT_EQ(builder.pSites, nullptr);
     EXPECT_EQ(builder.pBeachBuckets, nullptr);
+    EXPECT_EQ(builder.pEventHeap, nullptr);
     EXPECT_EQ(builder.pEventBuckets, nullptr);
     EXPECT_EQ(builder.pVertexLinks, nullptr);
     EXPECT_EQ(builder.pVertexAddresses, nullptr);
     EXPECT_EQ(builder.pChains, nullptr);
+    EXPECT_EQ(builder.pChainEnds, nullptr);
+    EXPECT_EQ(builder.pChainJunctions, nullptr);
     EXPECT_EQ(builder.pEndPoints, nullptr);
 }
 
-TEST(BuilderMemory, FreshBuilderIsSetUpAndWalksNoSegment) {
-    VoronoiBuilder builder;
+TEST(BuilderMemory, FreshBuilderIsSetUpHoldsNothingAndWalksNoSegment) {
+    LedgerScope scope;
+    VoronoiBuilder builder(kLedgerHeap);
     EXPECT_TRUE(builder.fVoronoiOutput);
     EXPECT_FALSE(builder.fDelaunayOutput);
+    EXPECT_FALSE(builder.fVertexOutput);
     EXPECT_EQ(builder.flMinSiteDistance, 0.0f);
-    ASSERT_NE(builder.pBlockHead, nullptr);
-    EXPECT_EQ(builder.pBlockHead, builder.pBlockTail);
-    EXPECT_EQ(builder.pBlockHead->pBlock, nullptr);
-    EXPECT_EQ(builder.pBlockHead->pNext, nullptr);
+    expectEmpty(builder);
+    EXPECT_EQ(gLedger.nTaken, 0);
     EXPECT_TRUE(walkSegments(builder).empty());
 }
 
@@ -73,13 +76,20 @@ TEST(BuilderMemory, ResetLeavesNoMemoryAfterAnySequence) {
              gLedger.refuse = refuseNth(2 * 17 * sizeof(HalfEdgeRecord*), 1);
              generateIn(b, sites, 0, 199, 0, 149);
          }},
-        {"record block refused", [&](VoronoiBuilder& b) {
-             gLedger.refuse = refuseNth(17 * sizeof(EdgeRecord), 3);
+        {"record chunk refused", [&](VoronoiBuilder& b) {
+             gLedger.refuse = refuseNth(kRecordChunkBytes, 2);
              generateIn(b, sites, 0, 199, 0, 149);
          }},
-        {"segment node refused", [&](VoronoiBuilder& b) {
-             gLedger.refuse = refuseNth(sizeof(SegmentNode), 20);
-             EXPECT_THROW(generateIn(b, sites, 0, 199, 0, 149), std::bad_alloc);
+        {"every output, then a smaller generate", [&](VoronoiBuilder& b) {
+             b.setVertexOutputOn();
+             b.setDelaunayOn();
+             generateIn(b, sites, 0, 199, 0, 149);
+             generateIn(b, randomPixelSites(20, 200, 150, 8), 0, 199, 0, 149);
+         }},
+        {"vertex tables refused", [&](VoronoiBuilder& b) {
+             b.setVertexOutputOn();
+             gLedger.refuse = [](size_t bytes) { return bytes >= kVertexTableStep * sizeof(SiteRecord*); };
+             generateIn(b, sites, 0, 199, 0, 149);
          }},
     };
     for (const Case& c : cases) {
@@ -99,19 +109,38 @@ TEST(BuilderMemory, ResetLeavesNoMemoryAfterAnySequence) {
     }
 }
 
-TEST(BuilderMemory, BetweenFramesOnlyTheOutputsAreHeld) {
-    LedgerScope scope;
-    VoronoiBuilder builder(kLedgerHeap);
-    generateIn(builder, randomPixelSites(300, 200, 150, 3), 0, 199, 0, 149);
-    EXPECT_EQ(builder.pSites, nullptr);
-    EXPECT_EQ(builder.pBeachBuckets, nullptr);
-    EXPECT_EQ(builder.pEventBuckets, nullptr);
-    ASSERT_NE(builder.pBlockHead, nullptr);
-    EXPECT_EQ(builder.pBlockHead, builder.pBlockTail);
-    EXPECT_EQ(builder.pBlockHead->pBlock, nullptr);
-    // One empty block-list node, the four output tables and one node per segment.
-    const long segments = long(walkSegments(builder).size());
-    EXPECT_EQ(gLedger.nLive, 1 + 4 + segments);
+// The working memory stays from one generate to the next: once a builder has seen a diagram of
+// some size, generates of that size or smaller take no block (so touch no fresh page), with or
+// without the vertex outputs, and what it holds is its few arrays and chunks.
+TEST(BuilderMemory, GeneratesAfterTheFirstTakeNoMemory) {
+    for (bool everyOutput : {false, true}) {
+        SCOPED_TRACE(everyOutput ? "every output" : "segments only");
+        LedgerScope scope;
+        const Sites big = randomPixelSites(3000, 640, 480, 3);
+        const Sites small = randomPixelSites(700, 640, 480, 4);
+        VoronoiBuilder builder(kLedgerHeap);
+        if (everyOutput) {
+            builder.setVertexOutputOn();
+            builder.setDelaunayOn();
+        }
+        generateIn(builder, big, 0, 639, 0, 479);
+        const std::vector<Segment> first = walkSegments(builder);
+        const long taken = gLedger.nTaken;
+        const long held = gLedger.nLive;
+        EXPECT_GT(taken, 0);
+        for (const Sites* sites : {&small, &big, &small}) generateIn(builder, *sites, 0, 639, 0, 479);
+        EXPECT_EQ(gLedger.nTaken, taken);
+        EXPECT_EQ(gLedger.nLive, held);
+        generateIn(builder, big, 0, 639, 0, 479);
+        EXPECT_EQ(walkSegments(builder), first);
+        // Chunks of records and segments, and one array each: sites, two for sorting them, hints,
+        // the event heap and the event buckets (some of these sites coincide), and with every
+        // output the vertex tables, end points, chains and two work lists.
+        size_t chunks = 0;
+        for (const BlockListNode* node = builder.pBlockHead; node != nullptr; node = node->pNext) ++chunks;
+        EXPECT_EQ(gLedger.nLive, long(chunks) + 6 + (everyOutput ? 6 : 0));
+        EXPECT_LT(chunks * kRecordChunkBytes, 3000u * 500u);
+    }
 }
 
 TEST(BuilderMemory, EachGenerateReplacesTheSegmentsAndResetClearsThem) {
@@ -174,17 +203,19 @@ TEST(BuilderMemory, DelaunaySegmentsOnlyWhenSwitchedOn) {
     EXPECT_EQ(builder.pDelaunaySegments, nullptr);
 }
 
+// A site array too small for the new count and no memory to grow it: no sweep, no segments.
 TEST(BuilderMemory, SiteArrayRefusedLeavesNoSegments) {
     LedgerScope scope;
-    const Sites sites = randomPixelSites(50, 100, 100, 5);
     VoronoiBuilder builder(kLedgerHeap);
-    generateIn(builder, sites, 0, 99, 0, 99);
+    builder.setVertexOutputOn();
+    generateIn(builder, randomPixelSites(50, 100, 100, 5), 0, 99, 0, 99);
     ASSERT_FALSE(walkSegments(builder).empty());
-    gLedger.refuse = [](size_t bytes) { return bytes == 50 * sizeof(SiteRecord); };
-    generateIn(builder, sites, 0, 99, 0, 99);
+    ASSERT_GT(builder.nVertexLinkCapacity, 0);
+    gLedger.refuse = [](size_t bytes) { return bytes == 100 * sizeof(SiteRecord); };
+    generateIn(builder, randomPixelSites(100, 100, 100, 6), 0, 99, 0, 99);
     EXPECT_TRUE(walkSegments(builder).empty());
-    EXPECT_EQ(builder.pVertexLinks, nullptr);
-    EXPECT_EQ(builder.pEndPoints, nullptr);
+    EXPECT_EQ(builder.pSites, nullptr);
+    EXPECT_EQ(builder.nVertexLinkCapacity, 0);
     EXPECT_EQ(builder.nEndPoints, 0);
     EXPECT_EQ(builder.nChains, 0);
 }
@@ -201,29 +232,30 @@ TEST(BuilderMemory, BeachLineTableRefusedEndsTheSweepWithNothing) {
     EXPECT_EQ(builder.pChains, nullptr);
 }
 
-// A record block that cannot be had ends the sweep: the segments emitted until then stay, in the
-// order a full sweep emits them, and the builder stays usable.
+// A chunk of records that cannot be had ends the sweep: the segments emitted until then stay, in
+// the order a full sweep emits them, and the builder stays usable.
 TEST(BuilderMemory, RecordShortageKeepsTheSegmentsEmittedSoFar) {
-    const Sites sites = randomPixelSites(300, 200, 150, 13);
+    const Sites sites = randomPixelSites(2000, 400, 300, 13);
     VoronoiBuilder full;
-    generateIn(full, sites, 0, 199, 0, 149);
+    generateIn(full, sites, 0, 399, 0, 299);
     const std::vector<Segment> all = walkSegments(full);
 
-    for (size_t blockSize : {17 * sizeof(EdgeRecord), 17 * sizeof(HalfEdgeRecord)}) {
-        SCOPED_TRACE(blockSize);
+    for (int refused : {2, 4}) {
+        SCOPED_TRACE(refused);
         LedgerScope scope;
         VoronoiBuilder builder(kLedgerHeap);
-        gLedger.refuse = refuseNth(blockSize, 4);
-        generateIn(builder, sites, 0, 199, 0, 149);
+        builder.setVertexOutputOn();
+        gLedger.refuse = refuseNth(kRecordChunkBytes, refused);
+        generateIn(builder, sites, 0, 399, 0, 299);
         const std::vector<Segment> some = walkSegments(builder);
         ASSERT_LT(some.size(), all.size());
         EXPECT_TRUE(std::equal(some.begin(), some.end(), all.end() - some.size()));
-        EXPECT_EQ(builder.pEndPoints, nullptr);
-        EXPECT_EQ(builder.pChains, nullptr);
-        EXPECT_EQ(builder.pSites, nullptr);
+        EXPECT_EQ(builder.nEndPoints, 0);
+        EXPECT_EQ(builder.nChains, 0);
 
         gLedger.refuse = nullptr;
-        generateIn(builder, sites, 0, 199, 0, 149);
+        builder.setVertexOutputOff();
+        generateIn(builder, sites, 0, 399, 0, 299);
         EXPECT_EQ(walkSegments(builder), all);
     }
 }
@@ -232,22 +264,26 @@ TEST(BuilderMemory, EventTableRefusedEndsTheSweepWithNothing) {
     LedgerScope scope;
     const Sites sites = randomPixelSites(300, 200, 150, 21);
     VoronoiBuilder builder(kLedgerHeap);
-    gLedger.refuse = refuseNth(4 * 17 * sizeof(HalfEdgeRecord), 1);
+    gLedger.refuse = refuseNth(4 * 17 * sizeof(EventEntry), 1);
     generateIn(builder, sites, 0, 199, 0, 149);
     EXPECT_TRUE(walkSegments(builder).empty());
-    EXPECT_EQ(builder.pEventBuckets, nullptr);
+    EXPECT_EQ(builder.pEventHeap, nullptr);
 }
 
-TEST(BuilderMemory, SegmentNodeRefusedEndsTheCallAndTheBuilderRecovers) {
+// Growing the event heap in the middle of a sweep: refused, the sweep ends with what it has; the
+// next generate starts from a heap of the first size again and gives every segment.
+TEST(BuilderMemory, EventHeapGrowthRefusedEndsTheSweepAndTheBuilderRecovers) {
     LedgerScope scope;
-    const Sites sites = randomPixelSites(300, 200, 150, 17);
+    const Sites sites = randomPixelSites(3000, 300, 200, 17);
     VoronoiBuilder builder(kLedgerHeap);
-    gLedger.refuse = refuseNth(sizeof(SegmentNode), 5);
-    EXPECT_THROW(generateIn(builder, sites, 0, 199, 0, 149), std::bad_alloc);
+    gLedger.refuse = [](size_t bytes) { return bytes > 4 * 56 * sizeof(EventEntry) && bytes < kRecordChunkBytes; };
+    generateIn(builder, sites, 0, 299, 0, 199);
+    const size_t some = walkSegments(builder).size();
     gLedger.refuse = nullptr;
-    generateIn(builder, sites, 0, 199, 0, 149);
+    generateIn(builder, sites, 0, 299, 0, 199);
     VoronoiBuilder reference;
-    generateIn(reference, sites, 0, 199, 0, 149);
+    generateIn(reference, sites, 0, 299, 0, 199);
+    EXPECT_LT(some, walkSegments(reference).size());
     EXPECT_EQ(walkSegments(builder), walkSegments(reference));
 }
 

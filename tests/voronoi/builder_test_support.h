@@ -15,6 +15,7 @@ namespace zor::voronoi::test {
 // Every block the builder takes and gives back, and a rule that refuses blocks by size.
 struct HeapLedger {
     long nLive = 0;
+    long nTaken = 0;  // blocks taken or grown
     std::function<bool(size_t bytes)> refuse;
 };
 inline HeapLedger gLedger;
@@ -23,12 +24,14 @@ inline void* ledgerAllocate(size_t bytes) {
     if (gLedger.refuse && gLedger.refuse(bytes)) return nullptr;
     void* block = std::malloc(bytes > 0 ? bytes : 1);
     if (block != nullptr) ++gLedger.nLive;
+    if (block != nullptr) ++gLedger.nTaken;
     return block;
 }
 inline void* ledgerReallocate(void* block, size_t bytes) {
     if (gLedger.refuse && gLedger.refuse(bytes)) return nullptr;
     void* grown = std::realloc(block, bytes);
     if (grown != nullptr && block == nullptr) ++gLedger.nLive;
+    if (grown != nullptr) ++gLedger.nTaken;
     return grown;
 }
 inline void ledgerRelease(void* block) {

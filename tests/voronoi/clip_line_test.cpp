@@ -18,6 +18,7 @@ struct ClipFixture {
     SiteRecord right{1.0f, 0.0f, -1, 1};
 
     ClipFixture() {
+        builder.setVertexOutputOn();
         builder.nSqrtSites = 4;
         builder.setupFreeList(builder.freeSites, sizeof(SiteRecord));
         builder.flClipXMin = 0.0f;
@@ -149,6 +150,8 @@ TEST(ClipLine, WithTheVoronoiOutputOffAGenerateNumbersAndLinksTheSame) {
     sites.add(8, 2);
     sites.add(6, 8);
     VoronoiBuilder on, off;
+    on.setVertexOutputOn();
+    off.setVertexOutputOn();
     off.setVoronoiOff();
     generateIn(on, sites, 0, 10, 0, 10);
     generateIn(off, sites, 0, 10, 0, 10);
@@ -160,6 +163,41 @@ TEST(ClipLine, WithTheVoronoiOutputOffAGenerateNumbersAndLinksTheSame) {
                              size_t(on.nVertexLinkCapacity) * sizeof(VertexLinkRecord)));
     ASSERT_EQ(on.nEndPoints, off.nEndPoints);
     EXPECT_EQ(0, std::memcmp(on.pEndPoints, off.pEndPoints, size_t(on.nEndPoints) * sizeof(Point)));
+}
+
+// The effects never ask for the vertex outputs: then none is built, and the segments are the same
+// to the bit as with every output on.
+TEST(ClipLine, VertexOutputsOnlyWhenAskedFor) {
+    Sites sites;
+    for (int i = 0; i < 40; ++i) sites.add(float((i * 37) % 97), float((i * 53) % 89));
+    VoronoiBuilder plain, full;
+    full.setVertexOutputOn();
+    full.setDelaunayOn();
+    generateIn(plain, sites, 0, 96, 0, 88);
+    generateIn(full, sites, 0, 96, 0, 88);
+    const std::vector<Segment> segments = walkSegments(plain);
+    ASSERT_FALSE(segments.empty());
+    ASSERT_EQ(segments.size(), walkSegments(full).size());
+    EXPECT_EQ(0, std::memcmp(segments.data(), walkSegments(full).data(), segments.size() * sizeof(Segment)));
+    EXPECT_GT(full.nVertices, 0);
+    EXPECT_GT(full.nEndPoints, 0);
+    EXPECT_GT(full.nChains, 0);
+    EXPECT_EQ(plain.nVertices, 0);
+    EXPECT_EQ(plain.nVertexLinkCapacity, 0);
+    EXPECT_EQ(plain.nVertexAddressCapacity, 0);
+    EXPECT_EQ(plain.pVertexLinks, nullptr);
+    EXPECT_EQ(plain.pVertexAddresses, nullptr);
+    EXPECT_EQ(plain.nEndPoints, 0);
+    EXPECT_EQ(plain.nChains, 0);
+    EXPECT_EQ(plain.pDelaunaySegments, nullptr);
+
+    // Switched off again, a builder that built them drops them with the next generate.
+    full.setVertexOutputOff();
+    generateIn(full, sites, 0, 96, 0, 88);
+    EXPECT_EQ(full.nVertices, 0);
+    EXPECT_EQ(full.nVertexLinkCapacity, 0);
+    EXPECT_EQ(full.nEndPoints, 0);
+    EXPECT_EQ(full.nChains, 0);
 }
 
 }  // namespace

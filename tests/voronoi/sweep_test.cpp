@@ -41,6 +41,7 @@ TEST(Sweep, NoSegmentFromNoneOrOneSite) {
 // with two new border vertices.
 TEST(Sweep, TwoSitesEmitTheirBisectorTwice) {
     VoronoiBuilder builder;
+    builder.setVertexOutputOn();
     Sites sites;
     sites.add(8, 5);
     sites.add(2, 5);
@@ -84,6 +85,7 @@ TEST(Sweep, CollinearSitesGiveParallelBisectorsEmittedTwice) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         VoronoiBuilder builder;
+        builder.setVertexOutputOn();
         builder.generate(c.x, c.y, 3, 0, 10, 0, 10, 0, 1);
         const std::vector<Segment> expected = {c.first, c.second, c.second, c.first};
         EXPECT_EQ(walkSegments(builder), expected);
@@ -98,6 +100,7 @@ TEST(Sweep, CollinearSitesGiveParallelBisectorsEmittedTwice) {
 // beach-line order (A|C, B|C, A|B), each making one border vertex (numbers 1, 2, 3).
 TEST(Sweep, ThreeSitesWorkedThrough) {
     VoronoiBuilder builder;
+    builder.setVertexOutputOn();
     Sites sites;
     sites.add(6, 8);
     sites.add(2, 2);
@@ -169,6 +172,7 @@ TEST(Sweep, SquareCornersWorkedThrough) {
     sites.add(2, 8);
     sites.add(8, 8);
     VoronoiBuilder builder;
+    builder.setVertexOutputOn();
     generateIn(builder, sites, 0, 10, 0, 10);
     std::vector<Segment> segments = walkSegments(builder);
     std::sort(segments.begin(), segments.end());
