@@ -84,7 +84,7 @@ TEST_F(FrameEntry, ProcessFrameCopyUsesOnlyTheFirstInput) {
 
 TEST_F(FrameEntry, ProcessFrameCopyRefusesBadRecordsWithoutClamping) {
     MessageCapture capture;
-    storeParameter(obj, 0, 1.7f);
+    storeParameter(obj, kFixtureFxAmount, 1.7f);
     std::vector<uint8_t> output(frame.size(), 0xAB);
     void* inputs[1] = {frame.data()};
     void* nullInputs[1] = {nullptr};
@@ -93,7 +93,7 @@ TEST_F(FrameEntry, ProcessFrameCopyRefusesBadRecordsWithoutClamping) {
     for (auto& record : records) EXPECT_EQ(call(kProcessFrameCopy, &record), kPlugFail);
     EXPECT_EQ(call(kProcessFrameCopy, nullptr), kPlugFail);
     EXPECT_EQ(call(kProcessFrame, nullptr), kPlugFail);
-    EXPECT_EQ(obj->aParams[0].flValue, 1.7f);
+    EXPECT_EQ(obj->aParams[kFixtureFxAmount].flValue, 1.7f);
     EXPECT_TRUE(std::all_of(output.begin(), output.end(), [](uint8_t b) { return b == 0xAB; }));
     EXPECT_TRUE(MessageCapture::messages().empty());
     EXPECT_EQ(gFixture.frames, 0);
@@ -142,9 +142,9 @@ TEST_F(FrameEntry, PrologueChecksInOrder) {
     {
         // The instance's own record before any frame: no slot holds pixels.
         MessageCapture capture;
-        storeParameter(obj, 0, -3.0f);
+        storeParameter(obj, kFixtureFxAmount, -3.0f);
         EXPECT_EQ(call(kProcessFrameMulti, obj->fMulti), kPlugFail);
-        EXPECT_EQ(obj->aParams[0].flValue, 0.0f);  // the prologue clamps first
+        EXPECT_EQ(obj->aParams[kFixtureFxAmount].flValue, 0.0f);  // the prologue clamps first
         ASSERT_EQ(MessageCapture::messages().size(), 1u);
         EXPECT_EQ(MessageCapture::messages()[0].text, "Error: No valid input data present");
     }

@@ -52,7 +52,7 @@ TEST(Instance, FreshInstanceHasDefaultsAndEmptySlots) {
     EXPECT_TRUE(obj->effect.fSetUp);
     EXPECT_TRUE(obj->fMultiReady);
     EXPECT_EQ(obj->nOrientation, 2u);
-    for (uint32_t i = 0; i < 3; ++i) {
+    for (uint32_t i = 0; i < kFixtureParamCount; ++i) {
         EXPECT_EQ(callFixture(kReadParameter, plugInt(i), obj).ivalue, bits(kFixtureParams[i].flDefault));
     }
     ASSERT_NE(obj->fMulti, nullptr);

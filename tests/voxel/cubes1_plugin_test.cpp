@@ -79,7 +79,7 @@ TEST(Cubes1Plugin, WalkDirectionFromOrientationVoxelHeightAndDirection) {
         Cubes1Instance cubes(1, 8, 1, c.orientation);
         ASSERT_NE(cubes.obj, nullptr);
         cubes.set(kVoxelHeight, c.voxelHeight);
-        cubes.set(kDirection, c.direction);
+        cubes.set(kVoxelDirection, c.direction);
         std::vector<uint8_t> frame = c.input;
         ASSERT_EQ(cubes.processFrame(frame), kPlugSuccess);
         EXPECT_EQ(frame, c.expected);
@@ -144,8 +144,8 @@ TEST(Cubes1Plugin, AlphaModeAndFxAmountInTheOutput) {
         const uint32_t bpp = c.bitDepth == 2 ? 4 : 3;
         Cubes1Instance cubes(w, h, c.bitDepth);
         ASSERT_NE(cubes.obj, nullptr);
-        cubes.set(kAlphaMode, c.alphaMode);
-        cubes.set(kFxAmount, c.fxAmount);
+        cubes.set(kVoxelAlphaMode, c.alphaMode);
+        cubes.set(kVoxelFxAmount, c.fxAmount);
         const std::vector<uint8_t> input = randomFrame(size_t(w) * h * bpp, 3);
         std::vector<uint8_t> frame = input;
         ASSERT_EQ(cubes.processFrame(frame), kPlugSuccess);
@@ -167,7 +167,7 @@ TEST(Cubes1Plugin, FxAmountHalfIsAmount127) {
     Cubes1Instance cubes(w, h, 2);
     ASSERT_NE(cubes.obj, nullptr);
     cubes.set(kVoxelHeight, 0.5f);
-    cubes.set(kFxAmount, 0.5f);
+    cubes.set(kVoxelFxAmount, 0.5f);
     std::vector<uint8_t> frame(size_t(w) * h * 4, 255);
     ASSERT_EQ(cubes.processFrame(frame), kPlugSuccess);
     for (size_t i = 0; i < frame.size(); ++i) {
@@ -243,8 +243,8 @@ TEST(Cubes1Plugin, OneThreadAndManyGiveIdenticalFrames) {
             Cubes1Instance cubes(w, h, bitDepth);
             ASSERT_NE(cubes.obj, nullptr);
             cubes.set(kVoxelHeight, 1.0f);
-            cubes.set(kAlphaMode, 0.5f);
-            cubes.set(kFxAmount, 0.7f);
+            cubes.set(kVoxelAlphaMode, 0.5f);
+            cubes.set(kVoxelFxAmount, 0.7f);
             results[run] = input;
             ASSERT_EQ(cubes.processFrame(results[run]), kPlugSuccess);
             const std::vector<uint8_t> work = cubes.work();
