@@ -19,8 +19,6 @@ namespace {
 using gradient::kEmbossDirection;
 using gradient::kEmbossFxAmount;
 
-uint32_t bitDepthFor(uint32_t b) { return b == 4 ? 2 : 1; }
-
 // A float whose truncated product with 255 is exactly amount.
 float fxAmountFor(uint32_t amount) { return amount == 255 ? 1.0f : (float(amount) + 0.5f) / 255.0f; }
 
@@ -75,7 +73,7 @@ TEST(Relief1, WorkedFiveByFiveFrames) {
     for (uint32_t b : {3u, 4u}) {
         for (const WorkedCase& c : cases) {
             Relief relief(5, 5, bitDepthFor(b), c.orientation);
-            ASSERT_NE(relief.obj(), nullptr);
+            ASSERT_TRUE(relief.ok());
             relief.set(kEmbossDirection, c.direction);
             std::vector<uint8_t> frame(25 * b, 200);
             ASSERT_EQ(relief.processFrame(frame), kPlugSuccess);
@@ -164,22 +162,14 @@ TEST(Relief1, FrameCodesAndTheHostsInputFrame) {
         {
             Relief relief(w, h, bitDepthFor(b));
             std::vector<uint8_t> in = input, out(n, 0x33);
-            void* inputs[1] = {in.data()};
-            FrameCopyRecord record{1, inputs, out.data()};
-            ASSERT_EQ(relief.call(kProcessFrameCopy, &record), kPlugSuccess);
+            ASSERT_EQ(relief.processFrameCopy(in, out), kPlugSuccess);
             EXPECT_EQ(in, input) << "code 14, b=" << b;
             EXPECT_EQ(out, ref.output) << "code 14, b=" << b;
         }
         {
             Relief relief(w, h, bitDepthFor(b));
             std::vector<uint8_t> in = input, out(n, 0x33);
-            FrameSlot inSlot{kSlotPixels, b, in.data(), w, h, nullptr, 0, 0};
-            FrameSlot outSlot{kSlotPixels, b, out.data(), w, h, nullptr, 0, 0};
-            MultiFrameData record{};
-            record.nInputs = record.nOutputs = 1;
-            record.apInputs[0] = &inSlot;
-            record.apOutputs[0] = &outSlot;
-            ASSERT_EQ(relief.call(kProcessFrameMulti, &record), kPlugSuccess);
+            ASSERT_EQ(relief.processFrameMulti(in, out), kPlugSuccess);
             EXPECT_EQ(in, ref.input) << "code 16, b=" << b;
             EXPECT_EQ(out, ref.output) << "code 16, b=" << b;
         }
@@ -205,7 +195,7 @@ TEST(Relief1, HostRecordWithInputAndOutputInTheSamePixels) {
                 record.nInputs = record.nOutputs = 1;
                 record.apInputs[0] = &inSlot;
                 record.apOutputs[0] = sameSlot ? &inSlot : &outSlot;
-                ASSERT_EQ(relief.call(kProcessFrameMulti, &record), kPlugSuccess);
+                ASSERT_EQ(relief.call(kProcessFrameMulti, plugPointer(&record)).ivalue, kPlugSuccess);
 
                 std::vector<uint8_t> greyed = input, work(n, 0);
                 referenceEmboss(greyed, work, w, h, b, 2, VisitOrder{});
@@ -367,8 +357,8 @@ TEST(Relief1, RandomParametersAndFrames) {
         std::vector<uint8_t> frame = input;
         ASSERT_EQ(relief.processFrame(frame), kPlugSuccess);
         // The stored values after the frame's clamp decide the mapping.
-        const float fxClamped = relief.obj()->aParams[kEmbossFxAmount].flValue;
-        const float dirClamped = relief.obj()->aParams[kEmbossDirection].flValue;
+        const float fxClamped = relief.obj().aParams[kEmbossFxAmount].flValue;
+        const float dirClamped = relief.obj().aParams[kEmbossDirection].flValue;
         const uint32_t d = gradient::embossDirection(dirClamped, orientation);
         const uint32_t amount = uint32_t(scaleParam(fxClamped, 255.0f));
         const ReferenceFrame ref = referenceFrame(input, std::vector<uint8_t>(input.size(), 0), w, h, b, d, amount);

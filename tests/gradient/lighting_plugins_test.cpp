@@ -190,7 +190,7 @@ TEST(LightingPlugins, FrozenFirstFrameMixesTheInputWithBlack) {
 // The freeze holds the last effect image while new inputs are mixed over it, and lets go as soon as
 // the Delay Switch drops to 0.5.
 TEST(LightingPlugins, DelaySwitchHoldsTheLastEffectImage) {
-    LightingInstance<RimLights2> instance(5, 4, 4);
+    Instance<RimLights2> instance(5, 4, bitDepthFor(4));
     instance.set(kRim2AlphaMode, 1.0f);
     const auto first = noiseFrame(5 * 4 * 4, 1), second = noiseFrame(5 * 4 * 4, 2);
     instance.render(first);
@@ -227,10 +227,10 @@ template <class Plugin>
 void expectEachFrameFollowsItsParameters(const std::vector<std::vector<Setting>>& steps) {
     for (uint32_t b : {3u, 4u}) {
         const auto input = noiseFrame(size_t(16) * 12 * b, 11);
-        LightingInstance<Plugin> running(16, 12, b);
+        Instance<Plugin> running(16, 12, bitDepthFor(b));
         std::vector<Setting> all;
         for (const auto& step : steps) {
-            for (const Setting& s : step) running.set(s.index, s.value);
+            for (const Setting& s : step) running.store(s.index, s.value);
             all.insert(all.end(), step.begin(), step.end());
             const auto output = running.render(input);
             EXPECT_EQ(output, (runFrame<Plugin>(input, 16, 12, b, all, 1).output)) << b << " bytes, step " << all.size();

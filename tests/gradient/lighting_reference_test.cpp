@@ -50,7 +50,7 @@ void expectModelAgreement(LightEffect effect, uint32_t seed) {
         for (uint32_t orientation : {1u, 2u})
             for (const auto& size : sizes) {
                 const uint32_t w = size[0], h = size[1];
-                LightingInstance<Plugin> instance(w, h, b, orientation);
+                Instance<Plugin> instance(w, h, bitDepthFor(b), orientation);
                 ModelFrame model;
                 model.work.assign(size_t(w) * h * b, 0);
                 const uint32_t count = uint32_t(Plugin::tables.params.size());
@@ -58,7 +58,7 @@ void expectModelAgreement(LightEffect effect, uint32_t seed) {
                     std::vector<float> params(count);
                     for (uint32_t i = 0; i < count; ++i) {
                         params[i] = pickValue(rng);
-                        instance.set(i, params[i]);
+                        instance.store(i, params[i]);
                     }
                     const auto input = noiseFrame(size_t(w) * h * b, rng.next());
                     const auto output = instance.render(input);
@@ -93,11 +93,9 @@ template <class Plugin>
 void expectNaNReadsAsZero() {
     for (uint32_t b : {3u, 4u}) {
         const auto input = noiseFrame(9 * 7 * b, 31 + b);
-        LightingInstance<Plugin> nan(9, 7, b), zero(9, 7, b);
-        for (uint32_t i = 0; i < Plugin::tables.params.size(); ++i) {
-            nan.set(i, kNaN);
-            zero.set(i, 0.0f);
-        }
+        Instance<Plugin> nan(9, 7, bitDepthFor(b)), zero(9, 7, bitDepthFor(b));
+        nan.setEvery(kNaN);
+        zero.setEvery(0.0f);
         EXPECT_EQ(nan.render(input), zero.render(input)) << b;
         EXPECT_EQ(nan.work(), zero.work()) << b;
     }
@@ -116,9 +114,9 @@ void expectFrameCodesAgree(const std::vector<Setting>& settings) {
     for (uint32_t b : {3u, 4u}) {
         const uint32_t w = 11, h = 6;
         const auto input = noiseFrame(size_t(w) * h * b, 77);
-        LightingInstance<Plugin> inPlace(w, h, b), copy(w, h, b), multi(w, h, b);
+        Instance<Plugin> inPlace(w, h, bitDepthFor(b)), copy(w, h, bitDepthFor(b)), multi(w, h, bitDepthFor(b));
         for (auto* instance : {&inPlace, &copy, &multi})
-            for (const Setting& s : settings) instance->set(s.index, s.value);
+            for (const Setting& s : settings) instance->store(s.index, s.value);
 
         const auto expected = inPlace.render(input);
 
@@ -236,7 +234,7 @@ std::vector<std::string> gMessages;
 TEST(LightingModel, BumpLightGivesFailWithoutMessageForTwoBytePixelsThroughCode16) {
     gMessages.clear();
     setMessageSink([](const char* caption, const char* text) { gMessages.push_back(std::string(caption) + text); });
-    LightingInstance<Glossy1> instance(4, 3, 4);
+    Instance<Glossy1> instance(4, 3, bitDepthFor(4));
     std::vector<uint8_t> in(4 * 3 * 2, 9), out(4 * 3 * 2, 0xAB);
     FrameSlot inSlot{kSlotPixels, 2, in.data(), 4, 3, nullptr, 0, 0};
     FrameSlot outSlot{kSlotPixels, 2, out.data(), 4, 3, nullptr, 0, 0};
@@ -254,7 +252,7 @@ template <class Plugin>
 void expectEmptyFramesSucceed() {
     for (uint32_t b : {3u, 4u})
         for (const auto& size : {std::pair{0u, 5u}, std::pair{5u, 0u}, std::pair{0u, 0u}}) {
-            LightingInstance<Plugin> instance(size.first, size.second, b);
+            Instance<Plugin> instance(size.first, size.second, bitDepthFor(b));
             uint8_t frame[4] = {1, 2, 3, 4};
             EXPECT_EQ(instance.call(kProcessFrame, plugPointer(frame)).ivalue, kPlugSuccess);
             EXPECT_EQ(frame[0], 1);

@@ -64,7 +64,7 @@ TEST(Tessela2, NoiseMovesTheStartOnEveryThirdFrameByDefault) {
 // from a different input.
 struct KeepCase {
     const char* name;
-    uint32_t param;
+    voronoi::Tessela2Param param;
     float value;
     bool blackInput;
 };
@@ -106,7 +106,7 @@ TEST(Tessela2, FramesWithoutFourSitesKeepTheLastDiagram) {
 TEST(Tessela2, AFirstFrameWithFewerThanFourSitesMixesTheClearedImage) {
     for (uint32_t bitDepth : {1u, 2u}) {
         T2 t(10, 8, bitDepth);
-        const uint32_t b = t.bpp();
+        const uint32_t b = t.bytesPerPixel();
         t.set(kT2Density, 1.0f);
         t.set(kT2Range, 0.5f);
         t.set(kT2FxAmount, 0.6f);
@@ -210,7 +210,7 @@ TEST(Tessela2, NotANumberParametersActAsZero) {
     for (float value : {0.0f, std::nanf("")}) {
         resetCrtRand();
         T2 t(24, 18, 2);
-        for (uint32_t i = 0; i < 5; ++i) t.set(i, value);
+        t.setEvery(value);
         auto scene = sceneFrame(24, 18, 4);
         for (int n = 0; n < 3; ++n) outputs.push_back(t.render(scene));
         EXPECT_EQ(t.state().noiseAccumulator, 0.003f) << "Noise NaN accumulates like Noise 0";
@@ -224,8 +224,8 @@ TEST(Tessela2, EmptyFormatsRunWithoutDividingByZero) {
         T2 t(w, h, 2);
         ASSERT_TRUE(t.ok());
         std::vector<uint8_t> frame(4, 0);
-        EXPECT_EQ(t.process(frame), kPlugSuccess);
-        EXPECT_EQ(t.process(frame), kPlugSuccess);
+        EXPECT_EQ(t.processFrame(frame), kPlugSuccess);
+        EXPECT_EQ(t.processFrame(frame), kPlugSuccess);
     }
 }
 
@@ -259,7 +259,7 @@ std::vector<uint8_t> runSequence(uint32_t w, uint32_t h, uint32_t bitDepth, int 
     t.set(kT2FxAmount, 0.85f);
     std::vector<uint8_t> all;
     for (int n = 0; n < frames; ++n) {
-        auto out = t.render(sceneFrame(w, h, t.bpp(), uint32_t(n)));
+        auto out = t.render(sceneFrame(w, h, t.bytesPerPixel(), uint32_t(n)));
         all.insert(all.end(), out.begin(), out.end());
     }
     return all;

@@ -231,7 +231,7 @@ TEST(Tessela3, LinesAndOutputAreOpaqueAndColoursMatchAcrossPixelSizes) {
         T3 t(40, 30, bitDepth);
         t.set(kT3SourceRange, 1.0f);
         t.set(kT3Density, 1.0f);
-        auto scene = sceneFrame(40, 30, t.bpp());
+        auto scene = sceneFrame(40, 30, t.bytesPerPixel());
         auto out = t.render(scene);
         (bitDepth == 1 ? work24 : work32) = t.work();
         if (bitDepth == 2) out32 = out;
@@ -255,7 +255,7 @@ TEST(Tessela3, NotANumberParametersActAsZero) {
     for (float value : {0.0f, std::nanf("")}) {
         resetCrtRand();
         T3 t(24, 18, 2);
-        for (uint32_t i = 0; i < 7; ++i) t.set(i, value);
+        t.setEvery(value);
         auto scene = sceneFrame(24, 18, 4);
         for (int n = 0; n < 3; ++n) outputs.push_back(t.render(scene));
         for (size_t i = 0; i < voronoi::tessela3SiteCapacity(24, 18); ++i) ASSERT_TRUE(std::isfinite(t.state().shownX[i]));
@@ -269,7 +269,7 @@ TEST(Tessela3, EmptyFormatsRun) {
         T3 t(w, h, 1);
         ASSERT_TRUE(t.ok());
         std::vector<uint8_t> frame(4, 0);
-        EXPECT_EQ(t.process(frame), kPlugSuccess);
+        EXPECT_EQ(t.processFrame(frame), kPlugSuccess);
     }
 }
 
@@ -302,7 +302,7 @@ std::vector<uint8_t> runSequence(uint32_t w, uint32_t h, uint32_t bitDepth, int 
     t.set(kT3FxAmount, 0.85f);
     std::vector<uint8_t> all;
     for (int n = 0; n < frames; ++n) {
-        auto out = t.render(sceneFrame(w, h, t.bpp(), uint32_t(n)));
+        auto out = t.render(sceneFrame(w, h, t.bytesPerPixel(), uint32_t(n)));
         all.insert(all.end(), out.begin(), out.end());
     }
     return all;
