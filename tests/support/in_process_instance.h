@@ -25,7 +25,9 @@ public:
     }
     // Every parameter of the plug-in's table to one value.
     void setEvery(float value) const {
-        for (uint32_t i = 0; i < kParamCount<Traits>; ++i) EXPECT_EQ(store(i, value), kPlugSuccess) << "parameter " << i;
+        for (uint32_t i = 0; i < kParamCount<Traits>; ++i) {
+            EXPECT_EQ(store(i, value), kPlugSuccess) << "parameter " << i;
+        }
     }
 
     PlugObj<Traits>& obj() const {
