@@ -6,9 +6,9 @@
 # zor_add_effect_library(<name> <sources>)
 # Static library of effect code that ends up inside plug-ins.
 #
-# zor_add_test_plugin(<Name> SOURCES <files> LIBRARIES <libraries>)
+# zor_add_test_plugin(<Name> SOURCES <files> LIBRARIES <libraries> DEFINITIONS <macros>)
 # A plug-in library built exactly like a shipped one, for tests only: into build/test-plugins/,
-# never installed, not listed in ZOR_PLUGINS.
+# never installed, not listed in ZOR_PLUGINS. DEFINITIONS lets one source give several variants.
 
 # One folder per platform, so that one install prefix can hold the builds of several platforms
 # side by side and a host is pointed at the one folder it can load.
@@ -39,9 +39,10 @@ file(CONFIGURE OUTPUT ${ZOR_FLOAT_MODEL_CHECK} @ONLY CONTENT
 ")
 
 function(_zor_plugin_library name output_dir)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES;DEFINITIONS" ${ARGN})
   add_library(${name} MODULE ${ARG_SOURCES} ${ZOR_FLOAT_MODEL_CHECK})
   target_link_libraries(${name} PRIVATE zor_host ${ARG_LIBRARIES})
+  target_compile_definitions(${name} PRIVATE ${ARG_DEFINITIONS})
   set_target_properties(${name} PROPERTIES
     PREFIX ""
     OUTPUT_NAME ${name}

@@ -8,11 +8,11 @@ namespace zor::gradient {
 
 LightFactors bumpLightFactors(std::span<const float> params, uint32_t nOrientation) {
     LightFactors factors;
-    factors.fade = paramFactor(params, 0, 255.0f);
-    factors.nLightX = lightOffset(paramValue(params, 1));
-    factors.nLightY = lightRowOffset(paramValue(params, 2), nOrientation);
-    factors.base = paramFactor(params, 3, 255.0f);
-    const int32_t bumpMul = paramFactor(params, 4, 65536.0f);
+    factors.fade = paramFactor(params, kBumpBlend, 255.0f);
+    factors.nLightX = lightOffset(paramValue(params, kBumpLightX));
+    factors.nLightY = lightRowOffset(paramValue(params, kBumpLightY), nOrientation);
+    factors.base = paramFactor(params, kBumpBase, 255.0f);
+    const int32_t bumpMul = paramFactor(params, kBumpMul, 65536.0f);
     for (int32_t t = 0; t < 256; ++t) factors.aLightByValue[size_t(t)] = ((255 - t) * bumpMul) >> 16;
     return factors;
 }

@@ -2,6 +2,7 @@
 // centre, written straight into the output with the input's alpha. No work image, no mix.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -11,7 +12,10 @@
 
 namespace zor::gradient {
 
-// Parameters: Blend, Light X, Light Y, Base, BumpMul. light = ((255 - t) x BumpMul) >> 16.
+// Parameter order of the plug-in's table.
+enum BumpLightParam : size_t { kBumpBlend, kBumpLightX, kBumpLightY, kBumpBase, kBumpMul, kBumpParamCount };
+
+// light = ((255 - t) x BumpMul) >> 16.
 LightFactors bumpLightFactors(std::span<const float> params, uint32_t nOrientation);
 
 // false (refused) for a pixel size other than 3 or 4, before anything is written.

@@ -11,8 +11,8 @@ namespace zor::gradient {
 // ZorRelief1 keeps nothing of its own: everything a frame needs lives in the frame step's locals.
 struct EmbossState {};
 
-inline constexpr size_t kEmbossFxAmount = 0;
-inline constexpr size_t kEmbossDirection = 1;
+// Parameter order of the plug-in's table.
+enum EmbossParam : size_t { kEmbossFxAmount, kEmbossDirection, kEmbossParamCount };
 
 // One frame after the framework's checks. The input view is changed (byte 0 of its inner pixels
 // holds their grey values afterwards), the work image's inner pixels are rewritten, its border never.

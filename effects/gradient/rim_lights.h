@@ -5,6 +5,7 @@
 //   thickest edges: a linear ramp table, light = (table value x BumpMul) >> 16, signed Plus Minus base.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -14,11 +15,21 @@
 
 namespace zor::gradient {
 
-// Parameters: Bump Fade, Light X, Light Y, Alpha Mode, Delay Switch, FX Amount.
+// Parameter order of each plug-in's table.
+enum RimLights1Param : size_t {
+    kRim1BumpFade, kRim1LightX, kRim1LightY, kRim1AlphaMode, kRim1DelaySwitch, kRim1FxAmount, kRim1ParamCount
+};
+enum RimLights2Param : size_t {
+    kRim2BumpFade, kRim2LightX, kRim2LightY, kRim2Base, kRim2BumpMul, kRim2AlphaMode, kRim2DelaySwitch,
+    kRim2FxAmount, kRim2ParamCount
+};
+enum RimLights3Param : size_t {
+    kRim3BumpFade, kRim3OffsetX, kRim3OffsetY, kRim3PlusMinus, kRim3BumpMul, kRim3AlphaMode, kRim3DelaySwitch,
+    kRim3FxAmount, kRim3ParamCount
+};
+
 EdgeLightFrame rimLights1Frame(std::span<const float> params, uint32_t nOrientation);
-// Parameters: Bump Fade, Light X, Light Y, Base, BumpMul, Alpha Mode, Delay Switch, FX Amount.
 EdgeLightFrame rimLights2Frame(std::span<const float> params, uint32_t nOrientation);
-// Parameters: Bump Fade, OffsetX, OffsetY, Plus Minus, BumpMul, Alpha Mode, Delay Switch, FX Amount.
 EdgeLightFrame rimLights3Frame(std::span<const float> params, uint32_t nOrientation);
 
 inline bool renderRimLights1(LightingState& state, const FrameContext& ctx) {

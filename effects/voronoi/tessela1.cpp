@@ -42,7 +42,8 @@ void renderTessela1(Tessela1State& state, const FrameContext& ctx) {
 
     ParticleCloud& cloud = state.cloud;
     const float direction = p[kT1DrawSwitch] < 0.5f ? -1.0f : 1.0f;
-    for (int axis = 0; axis < 3; ++axis) cloud.aRotation[axis] = direction * rotationStep(p[kT1AngleXStep + size_t(axis)]);
+    const Tessela1Param angleSteps[3] = {kT1AngleXStep, kT1AngleYStep, kT1AngleZStep};
+    for (int axis = 0; axis < 3; ++axis) cloud.aRotation[axis] = direction * rotationStep(p[angleSteps[axis]]);
 
     if (inSpawnWindow(p[kT1DrawSwitch]) || !cloud.fSpawned) {
         spawnParticles(cloud, p[kT1NumParticles], p[kT1NumGravityCentres], out.nWidth, out.nHeight);

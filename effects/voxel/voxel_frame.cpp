@@ -17,9 +17,9 @@ VoxelFrameIntegers voxelFrameIntegers(std::span<const float> params, uint32_t nO
         v = -v;
     }
     f.nVoxelHeight = v;
-    if (params[kDirection] > 0.5f) f.fFlip = !f.fFlip;
-    f.nAlphaIndex = scaleParam(params[kAlphaMode], 2.0f);
-    f.nAmount = uint32_t(scaleParam(params[kFxAmount], 255.0f));
+    if (params[kVoxelDirection] > 0.5f) f.fFlip = !f.fFlip;
+    f.nAlphaIndex = scaleParam(params[kVoxelAlphaMode], 2.0f);
+    f.nAmount = uint32_t(scaleParam(params[kVoxelFxAmount], 255.0f));
     f.fKeepAlpha = f.nAlphaIndex == 0 || f.nAlphaIndex == 1;
     return f;
 }

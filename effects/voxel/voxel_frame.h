@@ -2,6 +2,7 @@
 // work image, and the FX Amount mix into output slot 0.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -10,7 +11,7 @@
 namespace zor::voxel {
 
 // Parameter order of the plug-in's table.
-enum VoxelParam : size_t { kVoxelHeight = 0, kDirection = 1, kAlphaMode = 2, kFxAmount = 3, kVoxelParamCount = 4 };
+enum VoxelParam : size_t { kVoxelHeight, kVoxelDirection, kVoxelAlphaMode, kVoxelFxAmount, kVoxelParamCount };
 
 // The integers of one frame, recomputed from the parameter values every frame.
 struct VoxelFrameIntegers {

@@ -11,6 +11,7 @@ namespace zor {
 struct Cubes1 {
     struct State {};
     static constexpr const PluginTables& tables = kCubes1Tables;
+    using Param = voxel::VoxelParam;
     static_assert(tables.params.size() == voxel::kVoxelParamCount);
     static bool renderFrame(State&, const FrameContext& ctx) { return voxel::renderVoxelFrame(ctx); }
 };

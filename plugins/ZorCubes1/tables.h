@@ -4,13 +4,13 @@
 
 namespace zor {
 
+// One row per voxel::VoxelParam, in its order.
 inline constexpr ParamDefRecord kCubes1Params[] = {
     ParamDefRecord{0.6f, "Voxel Height"},
     ParamDefRecord{0.0f, "Direction"},
     ParamDefRecord{0.0f, "Alpha Mode"},
     ParamDefRecord{1.0f, "FX Amount"},
 };
-static_assert(std::size(kCubes1Params) == 4);
 
 inline constexpr PluginTables kCubes1Tables = {
     makeInfo("wm01", "ZorCubes1", kPluginTypeEffect),

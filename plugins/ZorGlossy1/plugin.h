@@ -10,6 +10,8 @@ namespace zor {
 struct Glossy1 {
     using State = gradient::LightingState;
     static constexpr const PluginTables& tables = kGlossy1Tables;
+    using Param = gradient::BumpLightParam;
+    static_assert(tables.params.size() == gradient::kBumpParamCount);
     static void setupEffect(State& state, const FrameFormat& format) {
         gradient::setupLighting(state, format, gradient::LightTableShape::kSteppedRing);
     }

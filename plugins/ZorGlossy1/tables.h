@@ -4,6 +4,7 @@
 
 namespace zor {
 
+// One row per gradient::BumpLightParam, in its order.
 inline constexpr ParamDefRecord kGlossy1Params[] = {
     ParamDefRecord{1.0f, "Blend"},
     ParamDefRecord{0.5f, "Light X"},
@@ -11,7 +12,6 @@ inline constexpr ParamDefRecord kGlossy1Params[] = {
     ParamDefRecord{0.5f, "Base"},
     ParamDefRecord{0.5f, "BumpMul"},
 };
-static_assert(std::size(kGlossy1Params) == 5);
 
 inline constexpr PluginTables kGlossy1Tables = {
     makeInfo("wm05", "ZorGlossy1", kPluginTypeEffect),

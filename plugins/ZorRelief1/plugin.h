@@ -11,6 +11,8 @@ namespace zor {
 struct Relief1 {
     using State = gradient::EmbossState;
     static constexpr const PluginTables& tables = kRelief1Tables;
+    using Param = gradient::EmbossParam;
+    static_assert(tables.params.size() == gradient::kEmbossParamCount);
     static bool renderFrame(State&, const FrameContext& ctx) {
         gradient::renderEmboss(ctx);
         return true;

@@ -4,11 +4,11 @@
 
 namespace zor {
 
+// One row per gradient::EmbossParam, in its order.
 inline constexpr ParamDefRecord kRelief1Params[] = {
     ParamDefRecord{1.0f, "FX Amount"},
     ParamDefRecord{1.0f, "Direction"},
 };
-static_assert(std::size(kRelief1Params) == 2);
 
 inline constexpr PluginTables kRelief1Tables = {
     makeInfo("wm06", "ZorRelief1", kPluginTypeEffect),

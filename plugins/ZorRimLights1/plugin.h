@@ -10,6 +10,8 @@ namespace zor {
 struct RimLights1 {
     using State = gradient::LightingState;
     static constexpr const PluginTables& tables = kRimLights1Tables;
+    using Param = gradient::RimLights1Param;
+    static_assert(tables.params.size() == gradient::kRim1ParamCount);
     static void setupEffect(State& state, const FrameFormat& format) {
         gradient::setupLighting(state, format, gradient::LightTableShape::kSteppedRing);
     }

@@ -4,6 +4,7 @@
 
 namespace zor {
 
+// One row per gradient::RimLights1Param, in its order.
 inline constexpr ParamDefRecord kRimLights1Params[] = {
     ParamDefRecord{1.0f, "Bump Fade"},
     ParamDefRecord{0.5f, "Light X"},
@@ -12,7 +13,6 @@ inline constexpr ParamDefRecord kRimLights1Params[] = {
     ParamDefRecord{0.0f, "Delay Switch"},
     ParamDefRecord{1.0f, "FX Amount"},
 };
-static_assert(std::size(kRimLights1Params) == 6);
 
 inline constexpr PluginTables kRimLights1Tables = {
     makeInfo("wm02", "ZorRimLights1", kPluginTypeEffect),

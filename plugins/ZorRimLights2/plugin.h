@@ -10,6 +10,8 @@ namespace zor {
 struct RimLights2 {
     using State = gradient::LightingState;
     static constexpr const PluginTables& tables = kRimLights2Tables;
+    using Param = gradient::RimLights2Param;
+    static_assert(tables.params.size() == gradient::kRim2ParamCount);
     static void setupEffect(State& state, const FrameFormat& format) {
         gradient::setupLighting(state, format, gradient::LightTableShape::kSteppedRing);
     }

@@ -4,6 +4,7 @@
 
 namespace zor {
 
+// One row per gradient::RimLights2Param, in its order.
 inline constexpr ParamDefRecord kRimLights2Params[] = {
     ParamDefRecord{1.0f, "Bump Fade"},
     ParamDefRecord{0.5f, "Light X"},
@@ -14,7 +15,6 @@ inline constexpr ParamDefRecord kRimLights2Params[] = {
     ParamDefRecord{0.0f, "Delay Switch"},
     ParamDefRecord{1.0f, "FX Amount"},
 };
-static_assert(std::size(kRimLights2Params) == 8);
 
 inline constexpr PluginTables kRimLights2Tables = {
     makeInfo("wm03", "ZorRimLights2", kPluginTypeEffect),

@@ -10,6 +10,8 @@ namespace zor {
 struct RimLights3 {
     using State = gradient::LightingState;
     static constexpr const PluginTables& tables = kRimLights3Tables;
+    using Param = gradient::RimLights3Param;
+    static_assert(tables.params.size() == gradient::kRim3ParamCount);
     static void setupEffect(State& state, const FrameFormat& format) {
         gradient::setupLighting(state, format, gradient::LightTableShape::kLinearRamp);
     }

@@ -4,6 +4,7 @@
 
 namespace zor {
 
+// One row per gradient::RimLights3Param, in its order.
 inline constexpr ParamDefRecord kRimLights3Params[] = {
     ParamDefRecord{1.0f, "Bump Fade"},
     ParamDefRecord{0.13f, "OffsetX"},
@@ -14,7 +15,6 @@ inline constexpr ParamDefRecord kRimLights3Params[] = {
     ParamDefRecord{0.0f, "Delay Switch"},
     ParamDefRecord{1.0f, "FX Amount"},
 };
-static_assert(std::size(kRimLights3Params) == 8);
 
 inline constexpr PluginTables kRimLights3Tables = {
     makeInfo("wm04", "ZorRimLights3", kPluginTypeEffect),

@@ -10,6 +10,8 @@ namespace zor {
 struct Tessela1 {
     using State = voronoi::Tessela1State;
     static constexpr const PluginTables& tables = kTessela1Tables;
+    using Param = voronoi::Tessela1Param;
+    static_assert(tables.params.size() == voronoi::kT1ParamCount);
     static void setupEffect(State& state, const FrameFormat& format) { voronoi::setupTessela1(state, format); }
     static void releaseEffect(State& state) { voronoi::releaseTessela1(state); }
     static bool renderFrame(State& state, const FrameContext& ctx) {

@@ -4,6 +4,7 @@
 
 namespace zor {
 
+// One row per voronoi::Tessela1Param, in its order.
 inline constexpr ParamDefRecord kTessela1Params[] = {
     ParamDefRecord{0.0f, "Draw Switch!"},
     ParamDefRecord{0.35f, "Dot Scale"},
@@ -20,7 +21,6 @@ inline constexpr ParamDefRecord kTessela1Params[] = {
     ParamDefRecord{0.0f, "Alpha Mode"},
     ParamDefRecord{1.0f, "FX Amount"},
 };
-static_assert(std::size(kTessela1Params) == 14);
 
 inline constexpr PluginTables kTessela1Tables = {
     makeInfo("wn01", "ZorTessela1", kPluginTypeSource),

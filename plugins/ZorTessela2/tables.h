@@ -4,6 +4,7 @@
 
 namespace zor {
 
+// One row per voronoi::Tessela2Param, in its order.
 inline constexpr ParamDefRecord kTessela2Params[] = {
     ParamDefRecord{0.18f, "Density"},
     ParamDefRecord{0.11f, "Range"},
@@ -11,7 +12,6 @@ inline constexpr ParamDefRecord kTessela2Params[] = {
     ParamDefRecord{0.0f, "Alpha Mode"},
     ParamDefRecord{1.0f, "FX Amount"},
 };
-static_assert(std::size(kTessela2Params) == 5);
 
 inline constexpr PluginTables kTessela2Tables = {
     makeInfo("wn02", "ZorTessela2", kPluginTypeEffect),

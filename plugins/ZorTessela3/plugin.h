@@ -10,6 +10,8 @@ namespace zor {
 struct Tessela3 {
     using State = voronoi::Tessela3State;
     static constexpr const PluginTables& tables = kTessela3Tables;
+    using Param = voronoi::Tessela3Param;
+    static_assert(tables.params.size() == voronoi::kT3ParamCount);
     static void setupEffect(State& state, const FrameFormat& format) { voronoi::setupTessela3(state, format); }
     static void releaseEffect(State& state) { voronoi::releaseTessela3(state); }
     static bool renderFrame(State& state, const FrameContext& ctx) {

@@ -4,6 +4,7 @@
 
 namespace zor {
 
+// One row per voronoi::Tessela3Param, in its order.
 inline constexpr ParamDefRecord kTessela3Params[] = {
     ParamDefRecord{0.4f, "Density"},
     ParamDefRecord{0.6f, "Source Value"},
@@ -13,7 +14,6 @@ inline constexpr ParamDefRecord kTessela3Params[] = {
     ParamDefRecord{1.0f, "FX Amount"},
     ParamDefRecord{0.0f, ""},
 };
-static_assert(std::size(kTessela3Params) == 7);
 
 // This plug-in answers its own, shorter table: no entry 4, and in-place frames preferred.
 inline constexpr std::array<uint32_t, 16> kTessela3Caps = {0, 1, 1, 1, 0, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 1};

@@ -8,11 +8,37 @@
 #include <string>
 #include <vector>
 
-#include "tests/conformance/plugin_library.h"
+#include "host/freeframe.h"
+#include "tests/support/plugin_instance.h"
+#include "tests/support/plugin_loader.h"
 
 namespace zor::test {
 
 inline std::string gPluginPath;
+
+// The library under test, opened by path as a host opens it, and its plugMain.
+class PluginLibrary {
+public:
+    explicit PluginLibrary(const std::string& path) : loader(path) {
+        if (loader.open()) plugMain = reinterpret_cast<PlugMainFn>(loader.entry());
+    }
+
+    bool loaded() const { return plugMain != nullptr; }
+    PlugValue call(uint32_t code, PlugValue input, void* instance = nullptr) const {
+        return plugMain(code, input, instance);
+    }
+    PlugValue call(uint32_t code, const void* input, void* instance = nullptr) const {
+        return plugMain(code, plugPointer(input), instance);
+    }
+    // An instance of the plug-in for one format, released with the object.
+    PluginInstance instance(uint32_t w, uint32_t h, uint32_t depth, uint32_t orientation = 1) const {
+        return PluginInstance(plugMain, w, h, depth, orientation);
+    }
+
+private:
+    PluginLoader loader;
+    PlugMainFn plugMain = nullptr;
+};
 
 inline std::vector<uint8_t> scene(uint32_t w, uint32_t h, uint32_t b, uint32_t seed) {
     std::vector<uint8_t> frame(size_t(w) * h * b);
@@ -32,19 +58,7 @@ class Conformance : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(lib.loaded()) << "cannot load plugMain from " << gPluginPath; }
     uint32_t paramCount() const { return lib.call(kCountParameters, plugInt(0)).ivalue; }
-    void* instantiate(uint32_t w, uint32_t h, uint32_t depth, uint32_t orientation = 1) const {
-        VideoFormatRecord format{w, h, depth, orientation};
-        PlugValue r = lib.call(kInstantiate, &format);
-        return r.ivalue == kPlugFail ? nullptr : r.svalue;
-    }
-    void store(void* obj, uint32_t index, float value) const {
-        ParamSetRecord set{};
-        set.nIndex = index;
-        set.value = plugFloat(value);
-        EXPECT_EQ(lib.call(kStoreParameter, &set, obj).ivalue, kPlugSuccess);
-    }
     PluginLibrary lib{gPluginPath};
 };
-
 
 }  // namespace zor::test

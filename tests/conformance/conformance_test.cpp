@@ -48,35 +48,35 @@ TEST_F(Conformance, DescribesItself) {
 
 TEST_F(Conformance, RefusesWhatAHostGetsWrong) {
     EXPECT_EQ(lib.call(17, plugInt(0)).ivalue, kPlugFail);
-    for (uint32_t depth : {0u, 3u}) EXPECT_EQ(instantiate(8, 8, depth), nullptr);
-    EXPECT_EQ(instantiate(0xFFFFFFFFu, 0xFFFFFFFFu, 2), nullptr);
+    for (uint32_t depth : {0u, 3u}) EXPECT_FALSE(lib.instance(8, 8, depth).ok());
+    EXPECT_FALSE(lib.instance(0xFFFFFFFFu, 0xFFFFFFFFu, 2).ok());
     EXPECT_EQ(lib.call(kInstantiate, static_cast<const void*>(nullptr)).ivalue, kPlugFail);
     EXPECT_EQ(lib.call(kReleaseInstance, plugInt(0)).ivalue, kPlugFail);
-    void* obj = instantiate(8, 6, 2);
-    ASSERT_NE(obj, nullptr);
+    PluginInstance instance = lib.instance(8, 6, 2);
+    ASSERT_TRUE(instance.ok());
+    void* obj = instance.handle();
     const uint32_t count = paramCount();
     for (uint32_t code : {kQueryParameterName, kQueryParameterDefault, kFormatParameterDisplay, kReadParameter})
         EXPECT_EQ(lib.call(code, plugInt(count), obj).ivalue, kPlugFail) << code;
-    ParamSetRecord set{};
-    set.nIndex = count;
-    EXPECT_EQ(lib.call(kStoreParameter, &set, obj).ivalue, kPlugFail);
+    EXPECT_EQ(instance.store(count, 0.0f), kPlugFail);
     EXPECT_EQ(lib.call(kStoreParameter, static_cast<const void*>(nullptr), obj).ivalue, kPlugFail);
     EXPECT_EQ(lib.call(kProcessFrame, static_cast<const void*>(nullptr), obj).ivalue, kPlugFail);
     EXPECT_EQ(lib.call(kProcessFrameCopy, static_cast<const void*>(nullptr), obj).ivalue, kPlugFail);
     for (float huge : {1e30f, -1e30f, std::numeric_limits<float>::infinity()}) {
-        store(obj, 0, huge);
+        EXPECT_EQ(instance.store(0, huge), kPlugSuccess);
         auto* text = static_cast<const char*>(lib.call(kFormatParameterDisplay, plugInt(0), obj).svalue);
         EXPECT_LT(strnlen(text, 16), 16u);
     }
-    EXPECT_EQ(lib.call(kReleaseInstance, plugInt(0), obj).ivalue, kPlugSuccess);
+    EXPECT_EQ(instance.release(), kPlugSuccess);
 }
 
 TEST_F(Conformance, ProcessesFramesThroughEveryCode) {
     for (uint32_t depth : {1u, 2u}) {
         for (uint32_t orientation : {1u, 2u}) {
             const uint32_t w = 37, h = 23, b = depth == 2 ? 4 : 3;
-            void* obj = instantiate(w, h, depth, orientation);
-            ASSERT_NE(obj, nullptr);
+            PluginInstance instance = lib.instance(w, h, depth, orientation);
+            ASSERT_TRUE(instance.ok());
+            void* obj = instance.handle();
             for (int i = 0; i < 3; ++i) {
                 auto frame = scene(w, h, b, i);
                 EXPECT_EQ(lib.call(kProcessFrame, frame.data(), obj).ivalue, kPlugSuccess);
@@ -95,7 +95,7 @@ TEST_F(Conformance, ProcessesFramesThroughEveryCode) {
                 multi.apOutputs[0] = &out;
                 EXPECT_EQ(lib.call(kProcessFrameMulti, &multi, obj).ivalue, kPlugSuccess);
             }
-            EXPECT_EQ(lib.call(kReleaseInstance, plugInt(0), obj).ivalue, kPlugSuccess);
+            EXPECT_EQ(instance.release(), kPlugSuccess);
         }
     }
 }
@@ -105,31 +105,30 @@ TEST_F(Conformance, SurvivesOddParametersAndSizes) {
     const float values[] = {std::numeric_limits<float>::quiet_NaN(), -std::numeric_limits<float>::infinity(),
                             std::numeric_limits<float>::infinity(), 1e30f, -1e30f, 0.0f, 1.0f, 0.5f};
     for (float v : values) {
-        void* obj = instantiate(19, 11, 2);
-        ASSERT_NE(obj, nullptr);
-        for (uint32_t i = 0; i < count; ++i) store(obj, i, v);
+        PluginInstance instance = lib.instance(19, 11, 2);
+        ASSERT_TRUE(instance.ok());
+        for (uint32_t i = 0; i < count; ++i) EXPECT_EQ(instance.store(i, v), kPlugSuccess);
         for (int f = 0; f < 2; ++f) {
             auto frame = scene(19, 11, 4, f);
-            EXPECT_EQ(lib.call(kProcessFrame, frame.data(), obj).ivalue, kPlugSuccess) << v;
+            EXPECT_EQ(instance.processFrame(frame), kPlugSuccess) << v;
         }
-        lib.call(kReleaseInstance, plugInt(0), obj);
     }
     for (auto [w, h] : {std::pair{0u, 0u}, std::pair{0u, 5u}, std::pair{5u, 0u}, std::pair{1u, 1u},
                         std::pair{1u, 9u}, std::pair{9u, 1u}, std::pair{2u, 2u}}) {
         for (uint32_t depth : {1u, 2u}) {
-            void* obj = instantiate(w, h, depth);
-            ASSERT_NE(obj, nullptr) << w << "x" << h;
+            PluginInstance instance = lib.instance(w, h, depth);
+            ASSERT_TRUE(instance.ok()) << w << "x" << h;
             auto frame = scene(w, h, depth == 2 ? 4 : 3, 3);
             frame.resize(frame.size() + 1);  // a valid pointer even for an empty frame
-            for (int f = 0; f < 3; ++f) lib.call(kProcessFrame, frame.data(), obj);
-            lib.call(kReleaseInstance, plugInt(0), obj);
+            for (int f = 0; f < 3; ++f) instance.processFrame(frame);
         }
     }
 }
 
 TEST_F(Conformance, RefusesHostRecordsOfAnotherFormat) {
-    void* obj = instantiate(16, 8, 2);
-    ASSERT_NE(obj, nullptr);
+    PluginInstance instance = lib.instance(16, 8, 2);
+    ASSERT_TRUE(instance.ok());
+    void* obj = instance.handle();
     struct Shape { uint32_t w, h, b; };
     for (Shape s : {Shape{8, 8, 4}, Shape{16, 4, 4}, Shape{16, 8, 3}, Shape{32, 16, 4}}) {
         std::vector<uint8_t> inPixels(size_t(s.w) * s.h * s.b, 7), outPixels(inPixels.size(), 9);
@@ -142,20 +141,19 @@ TEST_F(Conformance, RefusesHostRecordsOfAnotherFormat) {
         EXPECT_EQ(lib.call(kProcessFrameMulti, &multi, obj).ivalue, kPlugFail);
     }
     auto frame = scene(16, 8, 4, 1);
-    EXPECT_EQ(lib.call(kProcessFrame, frame.data(), obj).ivalue, kPlugSuccess);
-    EXPECT_EQ(lib.call(kReleaseInstance, plugInt(0), obj).ivalue, kPlugSuccess);
+    EXPECT_EQ(instance.processFrame(frame), kPlugSuccess);
+    EXPECT_EQ(instance.release(), kPlugSuccess);
 }
 
 TEST_F(Conformance, SurvivesUnloadAndReloadWhileThreadsArePooled) {
     for (int cycle = 0; cycle < 5; ++cycle) {
         PluginLibrary again(gPluginPath);
         ASSERT_TRUE(again.loaded());
-        VideoFormatRecord format{64, 48, 2, 1};
-        void* obj = again.call(kInstantiate, &format).svalue;
-        ASSERT_NE(obj, nullptr);
+        PluginInstance instance = again.instance(64, 48, 2);
+        ASSERT_TRUE(instance.ok());
         auto frame = scene(64, 48, 4, cycle);
-        EXPECT_EQ(again.call(kProcessFrame, frame.data(), obj).ivalue, kPlugSuccess);
-        EXPECT_EQ(again.call(kReleaseInstance, plugInt(0), obj).ivalue, kPlugSuccess);
+        EXPECT_EQ(instance.processFrame(frame), kPlugSuccess);
+        EXPECT_EQ(instance.release(), kPlugSuccess);
     }
 }
 
@@ -168,21 +166,18 @@ TEST_F(Conformance, InstancesRunConcurrentlyOnHostThreads) {
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([&, t] {
             const uint32_t depth = 1 + t % 2, w = 48 + t, h = 32, b = depth == 2 ? 4 : 3;
-            void* obj = instantiate(w, h, depth, 1 + t / 2);
-            if (obj == nullptr) {
+            PluginInstance instance = lib.instance(w, h, depth, 1 + t / 2);
+            if (!instance.ok()) {
                 ++failures;
                 return;
             }
             for (int f = 0; f < 6; ++f) {
-                ParamSetRecord set{};
-                set.nIndex = uint32_t(f) % count;
-                set.value = plugFloat(float(t * 7 + f) / 31.0f);
-                lib.call(kStoreParameter, &set, obj);
+                const uint32_t index = uint32_t(f) % count;
+                instance.store(index, float(t * 7 + f) / 31.0f);
                 auto frame = scene(w, h, b, t * 10 + f);
-                if (lib.call(kProcessFrame, frame.data(), obj).ivalue != kPlugSuccess) ++failures;
-                lib.call(kFormatParameterDisplay, plugInt(set.nIndex), obj);
+                if (instance.processFrame(frame) != kPlugSuccess) ++failures;
+                instance.call(kFormatParameterDisplay, plugInt(index));
             }
-            lib.call(kReleaseInstance, plugInt(0), obj);
         });
     }
     for (auto& thread : threads) thread.join();
@@ -197,16 +192,15 @@ TEST_F(Conformance, InstancesOnHostThreadsShareThePool) {
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([&, t] {
             const uint32_t depth = 1 + t % 2, w = 256 + 8 * t, h = 160, b = depth == 2 ? 4 : 3;
-            void* obj = instantiate(w, h, depth);
-            if (obj == nullptr) {
+            PluginInstance instance = lib.instance(w, h, depth);
+            if (!instance.ok()) {
                 ++failures;
                 return;
             }
             for (int f = 0; f < 5; ++f) {
                 auto frame = scene(w, h, b, t * 10 + f);
-                if (lib.call(kProcessFrame, frame.data(), obj).ivalue != kPlugSuccess) ++failures;
+                if (instance.processFrame(frame) != kPlugSuccess) ++failures;
             }
-            lib.call(kReleaseInstance, plugInt(0), obj);
         });
     }
     for (auto& thread : threads) thread.join();
@@ -218,15 +212,14 @@ TEST_F(Conformance, InstancesOnHostThreadsShareThePool) {
 TEST_F(Conformance, InstancesOnTwoHostThreadsGetTheFramesOfOneAlone) {
     auto run = [this] {
         const uint32_t w = 160, h = 120;
-        void* obj = instantiate(w, h, 2);
+        PluginInstance instance = lib.instance(w, h, 2);
         uint64_t digest = 1469598103934665603ull;
-        if (obj == nullptr) return digest;
+        if (!instance.ok()) return digest;
         for (uint32_t f = 0; f < 6; ++f) {
             auto frame = scene(w, h, 4, f);
-            lib.call(kProcessFrame, frame.data(), obj);
+            instance.processFrame(frame);
             for (uint8_t byte : frame) digest = (digest ^ byte) * 1099511628211ull;
         }
-        lib.call(kReleaseInstance, plugInt(0), obj);
         return digest;
     };
     uint64_t alone = 0;
@@ -252,13 +245,13 @@ TEST_F(Conformance, InstancesOnTwoHostThreadsGetTheFramesOfOneAlone) {
 TEST_F(Conformance, ThousandsOfLifeCyclesLeaveNothingBehind) {
     for (int cycle = 0; cycle < 2000; ++cycle) {
         const uint32_t depth = 1 + cycle % 2, w = 8 + cycle % 5, h = 4 + cycle % 3;
-        void* obj = instantiate(w, h, depth, 1 + cycle % 2);
-        ASSERT_NE(obj, nullptr);
+        PluginInstance instance = lib.instance(w, h, depth, 1 + cycle % 2);
+        ASSERT_TRUE(instance.ok());
         auto frame = scene(w, h, depth == 2 ? 4 : 3, cycle);
         if (cycle % 3 != 0) {
-            EXPECT_EQ(lib.call(kProcessFrame, frame.data(), obj).ivalue, kPlugSuccess);
+            EXPECT_EQ(instance.processFrame(frame), kPlugSuccess);
         }
-        ASSERT_EQ(lib.call(kReleaseInstance, plugInt(0), obj).ivalue, kPlugSuccess);
+        ASSERT_EQ(instance.release(), kPlugSuccess);
     }
 }
 
@@ -277,14 +270,12 @@ int printDigest() {
     };
     for (const Size size : {Size{96, 64, 1}, Size{96, 64, 2}, Size{331, 201, 1}, Size{331, 201, 2}}) {
         const uint32_t w = size.w, h = size.h, depth = size.depth, b = depth == 2 ? 4 : 3;
-        VideoFormatRecord format{w, h, depth, 1};
-        void* obj = lib.call(kInstantiate, &format).svalue;
+        PluginInstance instance = lib.instance(w, h, depth);
         for (int i = 0; i < 4; ++i) {
             auto frame = scene(w, h, b, i);
-            if (lib.call(kProcessFrame, frame.data(), obj).ivalue != kPlugSuccess) return 3;
+            if (instance.processFrame(frame) != kPlugSuccess) return 3;
             mixIn(frame);
         }
-        lib.call(kReleaseInstance, plugInt(0), obj);
     }
     std::printf("%016llx\n", static_cast<unsigned long long>(digest));
     return 0;

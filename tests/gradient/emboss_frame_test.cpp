@@ -16,10 +16,8 @@
 namespace zor::test {
 namespace {
 
-constexpr uint32_t kFxAmount = 0;
-constexpr uint32_t kDirection = 1;
-
-uint32_t bitDepthFor(uint32_t b) { return b == 4 ? 2 : 1; }
+using gradient::kEmbossDirection;
+using gradient::kEmbossFxAmount;
 
 // A float whose truncated product with 255 is exactly amount.
 float fxAmountFor(uint32_t amount) { return amount == 255 ? 1.0f : (float(amount) + 0.5f) / 255.0f; }
@@ -75,8 +73,8 @@ TEST(Relief1, WorkedFiveByFiveFrames) {
     for (uint32_t b : {3u, 4u}) {
         for (const WorkedCase& c : cases) {
             Relief relief(5, 5, bitDepthFor(b), c.orientation);
-            ASSERT_NE(relief.obj(), nullptr);
-            relief.set(kDirection, c.direction);
+            ASSERT_TRUE(relief.ok());
+            relief.set(kEmbossDirection, c.direction);
             std::vector<uint8_t> frame(25 * b, 200);
             ASSERT_EQ(relief.processFrame(frame), kPlugSuccess);
 
@@ -104,8 +102,8 @@ TEST(Relief1, FxAmountEnds) {
     for (uint32_t b : {3u, 4u}) {
         for (float fx : {0.0f, 1.0f}) {
             Relief relief(w, h, bitDepthFor(b));
-            relief.set(kFxAmount, fx);
-            relief.set(kDirection, 0.4f);
+            relief.set(kEmbossFxAmount, fx);
+            relief.set(kEmbossDirection, 0.4f);
             const std::vector<uint8_t> input = randomBytes(size_t(w) * h * b, 5);
             std::vector<uint8_t> frame = input;
             ASSERT_EQ(relief.processFrame(frame), kPlugSuccess);
@@ -130,10 +128,10 @@ TEST(Relief1, MatchesTheStepsRunOneAfterAnotherAtEveryAmount) {
         Relief relief(w, h, bitDepthFor(b));
         std::vector<uint8_t> work(size_t(w) * h * b, 0);  // the work image as the frames leave it
         for (uint32_t d = 1; d <= 4; ++d) {
-            relief.set(kDirection, float(d - 1) / 3.0f + 0.01f);
+            relief.set(kEmbossDirection, float(d - 1) / 3.0f + 0.01f);
             for (uint32_t amount = 0; amount <= 255; ++amount) {
                 ASSERT_EQ(scaleParam(fxAmountFor(amount), 255.0f), int32_t(amount));
-                relief.set(kFxAmount, fxAmountFor(amount));
+                relief.set(kEmbossFxAmount, fxAmountFor(amount));
                 const std::vector<uint8_t> input = randomBytes(size_t(w) * h * b, ++seed);
                 std::vector<uint8_t> frame = input;
                 ASSERT_EQ(relief.processFrame(frame), kPlugSuccess);
@@ -164,22 +162,14 @@ TEST(Relief1, FrameCodesAndTheHostsInputFrame) {
         {
             Relief relief(w, h, bitDepthFor(b));
             std::vector<uint8_t> in = input, out(n, 0x33);
-            void* inputs[1] = {in.data()};
-            FrameCopyRecord record{1, inputs, out.data()};
-            ASSERT_EQ(relief.call(kProcessFrameCopy, &record), kPlugSuccess);
+            ASSERT_EQ(relief.processFrameCopy(in, out), kPlugSuccess);
             EXPECT_EQ(in, input) << "code 14, b=" << b;
             EXPECT_EQ(out, ref.output) << "code 14, b=" << b;
         }
         {
             Relief relief(w, h, bitDepthFor(b));
             std::vector<uint8_t> in = input, out(n, 0x33);
-            FrameSlot inSlot{kSlotPixels, b, in.data(), w, h, nullptr, 0, 0};
-            FrameSlot outSlot{kSlotPixels, b, out.data(), w, h, nullptr, 0, 0};
-            MultiFrameData record{};
-            record.nInputs = record.nOutputs = 1;
-            record.apInputs[0] = &inSlot;
-            record.apOutputs[0] = &outSlot;
-            ASSERT_EQ(relief.call(kProcessFrameMulti, &record), kPlugSuccess);
+            ASSERT_EQ(relief.processFrameMulti(in, out), kPlugSuccess);
             EXPECT_EQ(in, ref.input) << "code 16, b=" << b;
             EXPECT_EQ(out, ref.output) << "code 16, b=" << b;
         }
@@ -196,8 +186,8 @@ TEST(Relief1, HostRecordWithInputAndOutputInTheSamePixels) {
                 const size_t n = size_t(w) * h * b;
                 const std::vector<uint8_t> input = randomBytes(n, amount + b);
                 Relief relief(w, h, bitDepthFor(b));
-                relief.set(kFxAmount, fxAmountFor(amount));
-                relief.set(kDirection, 0.6f);
+                relief.set(kEmbossFxAmount, fxAmountFor(amount));
+                relief.set(kEmbossDirection, 0.6f);
                 std::vector<uint8_t> pixels = input;
                 FrameSlot inSlot{kSlotPixels, b, pixels.data(), w, h, nullptr, 0, 0};
                 FrameSlot outSlot = inSlot;
@@ -205,7 +195,7 @@ TEST(Relief1, HostRecordWithInputAndOutputInTheSamePixels) {
                 record.nInputs = record.nOutputs = 1;
                 record.apInputs[0] = &inSlot;
                 record.apOutputs[0] = sameSlot ? &inSlot : &outSlot;
-                ASSERT_EQ(relief.call(kProcessFrameMulti, &record), kPlugSuccess);
+                ASSERT_EQ(relief.call(kProcessFrameMulti, plugPointer(&record)).ivalue, kPlugSuccess);
 
                 std::vector<uint8_t> greyed = input, work(n, 0);
                 referenceEmboss(greyed, work, w, h, b, 2, VisitOrder{});
@@ -222,13 +212,13 @@ TEST(Relief1, NothingCarriesOverFromFrameToFrame) {
     const uint32_t w = 7, h = 6;
     for (uint32_t b : {3u, 4u}) {
         Relief used(w, h, bitDepthFor(b));
-        used.set(kFxAmount, 0.5f);
+        used.set(kEmbossFxAmount, 0.5f);
         for (uint32_t i = 0; i < 3; ++i) {
             std::vector<uint8_t> frame = randomBytes(size_t(w) * h * b, 70 + i);
             ASSERT_EQ(used.processFrame(frame), kPlugSuccess);
         }
         Relief fresh(w, h, bitDepthFor(b));
-        fresh.set(kFxAmount, 0.5f);
+        fresh.set(kEmbossFxAmount, 0.5f);
         const std::vector<uint8_t> last = randomBytes(size_t(w) * h * b, 80);
         std::vector<uint8_t> a = last, c = last;
         ASSERT_EQ(used.processFrame(a), kPlugSuccess);
@@ -274,7 +264,7 @@ TEST(Relief1, FramesWithoutInnerPixelsOnlyMix) {
 TEST(Relief1, ThreeByThreeFrameChangesOnlyItsCentre) {
     for (uint32_t b : {3u, 4u}) {
         Relief relief(3, 3, bitDepthFor(b));
-        relief.set(kDirection, 0.0f);
+        relief.set(kEmbossDirection, 0.0f);
         const std::vector<uint8_t> input = randomBytes(9 * b, 12);
         std::vector<uint8_t> frame = input;
         ASSERT_EQ(relief.processFrame(frame), kPlugSuccess);
@@ -303,8 +293,8 @@ TEST(Relief1, SameBytesOnOneThreadAndOnMany) {
                 auto run = [&](int threads) {
                     ThreadLimit scope{size_t(threads)};
                     Relief relief(w, h, bitDepthFor(b));
-                    relief.set(kFxAmount, fx);
-                    relief.set(kDirection, direction);
+                    relief.set(kEmbossFxAmount, fx);
+                    relief.set(kEmbossDirection, direction);
                     std::vector<uint8_t> frame = input;
                     EXPECT_EQ(relief.processFrame(frame), kPlugSuccess);
                     const uint8_t* slot = relief.inputSlot();
@@ -333,8 +323,8 @@ TEST(Relief1, NanParameters) {
     for (uint32_t b : {3u, 4u}) {
         for (const Case& c : cases) {
             Relief relief(w, h, bitDepthFor(b), c.orientation);
-            relief.set(kFxAmount, c.fx);
-            relief.set(kDirection, c.direction);
+            relief.set(kEmbossFxAmount, c.fx);
+            relief.set(kEmbossDirection, c.direction);
             const std::vector<uint8_t> input = randomBytes(size_t(w) * h * b, 21);
             std::vector<uint8_t> frame = input;
             ASSERT_EQ(relief.processFrame(frame), kPlugSuccess);
@@ -361,14 +351,14 @@ TEST(Relief1, RandomParametersAndFrames) {
         const uint32_t w = 1 + rng() % 12, h = 1 + rng() % 12, b = 3 + rng() % 2, orientation = rng() % 4;
         Relief relief(w, h, bitDepthFor(b), orientation);
         const float fx = randomParam(), direction = randomParam();
-        relief.set(kFxAmount, fx);
-        relief.set(kDirection, direction);
+        relief.set(kEmbossFxAmount, fx);
+        relief.set(kEmbossDirection, direction);
         const std::vector<uint8_t> input = randomBytes(size_t(w) * h * b, rng());
         std::vector<uint8_t> frame = input;
         ASSERT_EQ(relief.processFrame(frame), kPlugSuccess);
         // The stored values after the frame's clamp decide the mapping.
-        const float fxClamped = relief.obj()->aParams[kFxAmount].flValue;
-        const float dirClamped = relief.obj()->aParams[kDirection].flValue;
+        const float fxClamped = relief.obj().aParams[kEmbossFxAmount].flValue;
+        const float dirClamped = relief.obj().aParams[kEmbossDirection].flValue;
         const uint32_t d = gradient::embossDirection(dirClamped, orientation);
         const uint32_t amount = uint32_t(scaleParam(fxClamped, 255.0f));
         const ReferenceFrame ref = referenceFrame(input, std::vector<uint8_t>(input.size(), 0), w, h, b, d, amount);

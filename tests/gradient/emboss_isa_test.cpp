@@ -54,8 +54,9 @@ TEST(EmbossFrameStep, EveryInstructionSetGivesTheBytesOfTheStepsOneAfterAnother)
                         const std::vector<uint8_t> input = test::randomBytes(n, ++seed);
                         std::vector<uint8_t> work(n, 0), in = input, out(n, 0x5A);
                         // Direction and FX Amount values that map to d and amount.
-                        const float params[2] = {amount == 255 ? 1.0f : (float(amount) + 0.5f) / 255.0f,
-                                                 float(d - 1) / 3.0f + 0.1f};
+                        float params[kEmbossParamCount];
+                        params[kEmbossFxAmount] = amount == 255 ? 1.0f : (float(amount) + 0.5f) / 255.0f;
+                        params[kEmbossDirection] = float(d - 1) / 3.0f + 0.1f;
                         FrameContext ctx;
                         ctx.format = FrameFormat{s.w, s.h, b, 1};
                         ctx.input = ImageView{in.data(), s.w, s.h, b};

@@ -1,6 +1,6 @@
 // Shared by the emboss tests: a plain nine-weight emboss written straight from the effect's
 // description (its own copy of the weight sets, rows and columns visited in a chosen order), and
-// small helpers to drive ZorRelief1 through plugMain's dispatcher in-process.
+// ZorRelief1 driven through its dispatcher in-process.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +10,7 @@
 
 #include "host/mix.h"
 #include "plugins/ZorRelief1/plugin.h"
+#include "tests/support/in_process_instance.h"
 
 namespace zor::test {
 
@@ -72,41 +73,7 @@ inline std::vector<uint8_t> randomBytes(size_t n, uint32_t seed) {
     return v;
 }
 
-inline PlugValue callRelief(uint32_t code, PlugValue input, void* instance) {
-    return dispatch<Relief1>(code, input, instance);
-}
-
-using ReliefObj = PlugObj<Relief1>;
-
-// An instance of ZorRelief1 for one format, released with the object.
-class Relief {
-public:
-    Relief(uint32_t w, uint32_t h, uint32_t bitDepth, uint32_t orientation = 1) {
-        VideoFormatRecord format{w, h, bitDepth, orientation};
-        PlugValue r = callRelief(kInstantiate, plugPointer(&format), nullptr);
-        if (r.ivalue != kPlugFail) obj_ = static_cast<ReliefObj*>(r.svalue);
-    }
-    ~Relief() { callRelief(kReleaseInstance, plugInt(0), obj_); }
-    Relief(const Relief&) = delete;
-    Relief& operator=(const Relief&) = delete;
-
-    ReliefObj* obj() const { return obj_; }
-    uint32_t bytesPerPixel() const { return obj_->bytesPerPixel(); }
-    size_t frameBytes() const { return obj_->nFrameBytes; }
-    std::vector<uint8_t> work() const { return {obj_->pWorkBuffer, obj_->pWorkBuffer + obj_->nFrameBytes}; }
-    const uint8_t* inputSlot() const { return obj_->fMulti->apInputs[0]->pPixels; }
-
-    uint32_t set(uint32_t index, float value) {
-        ParamSetRecord record{};
-        record.nIndex = index;
-        record.value = plugFloat(value);
-        return callRelief(kStoreParameter, plugPointer(&record), obj_).ivalue;
-    }
-    uint32_t call(uint32_t code, void* input) { return callRelief(code, plugPointer(input), obj_).ivalue; }
-    uint32_t processFrame(std::vector<uint8_t>& frame) { return call(kProcessFrame, frame.data()); }
-
-private:
-    ReliefObj* obj_ = nullptr;
-};
+// ZorRelief1 in-process, released with the object.
+using Relief = Instance<Relief1>;
 
 }  // namespace zor::test

@@ -94,10 +94,8 @@ TEST(LightingParams, LightPositionAndItsMirror) {
     for (const auto& k : cases) {
         std::vector<float> rim2 = defaults(kRimLights2Tables), rim1 = defaults(kRimLights1Tables),
                            glossy = defaults(kGlossy1Tables);
-        for (auto* params : {&rim2, &rim1, &glossy}) {
-            (*params)[1] = k.lightX;
-            (*params)[2] = k.lightY;
-        }
+        rim2[kRim2LightX] = rim1[kRim1LightX] = glossy[kBumpLightX] = k.lightX;
+        rim2[kRim2LightY] = rim1[kRim1LightY] = glossy[kBumpLightY] = k.lightY;
         const LightFactors all[] = {rimLights2Frame(rim2, k.orientation).light, rimLights1Frame(rim1, k.orientation).light,
                                     bumpLightFactors(glossy, k.orientation)};
         for (const auto& f : all) {
@@ -125,10 +123,10 @@ TEST(LightingParams, RimLights3OffsetsBaseAndGain) {
     };
     for (const auto& k : cases) {
         auto params = defaults(kRimLights3Tables);
-        params[1] = k.offsetX;
-        params[2] = k.offsetY;
-        params[3] = k.plusMinus;
-        params[4] = k.bumpMul;
+        params[kRim3OffsetX] = k.offsetX;
+        params[kRim3OffsetY] = k.offsetY;
+        params[kRim3PlusMinus] = k.plusMinus;
+        params[kRim3BumpMul] = k.bumpMul;
         const auto f = rimLights3Frame(params, k.orientation);
         EXPECT_EQ(f.light.nLightX, 128) << k.name;
         EXPECT_EQ(f.light.nLightY, k.nLightY) << k.name;
@@ -151,8 +149,8 @@ TEST(LightingParams, AlphaModeAndDelaySwitch) {
     };
     for (const auto& k : cases) {
         auto rim2 = defaults(kRimLights2Tables), rim3 = defaults(kRimLights3Tables), rim1 = defaults(kRimLights1Tables);
-        rim2[5] = rim3[5] = rim1[3] = k.alphaMode;
-        rim2[6] = rim3[6] = rim1[4] = k.delaySwitch;
+        rim2[kRim2AlphaMode] = rim3[kRim3AlphaMode] = rim1[kRim1AlphaMode] = k.alphaMode;
+        rim2[kRim2DelaySwitch] = rim3[kRim3DelaySwitch] = rim1[kRim1DelaySwitch] = k.delaySwitch;
         for (const auto& f : {rimLights2Frame(rim2, 1), rimLights3Frame(rim3, 1), rimLights1Frame(rim1, 1)}) {
             EXPECT_EQ(f.alphaIndex, k.alphaIndex) << k.alphaMode;
             EXPECT_EQ(f.delaySwitch, k.delay) << k.delaySwitch;
@@ -161,16 +159,17 @@ TEST(LightingParams, AlphaModeAndDelaySwitch) {
 }
 
 TEST(LightingParams, NaNFactorsReadAsZero) {
-    std::vector<float> nan8(8, kNaN), nan6(6, kNaN), nan5(5, kNaN);
-    const auto rim2 = rimLights2Frame(nan8, 1);
+    const std::vector<float> nanRim2(kRim2ParamCount, kNaN), nanRim1(kRim1ParamCount, kNaN),
+        nanGlossy(kBumpParamCount, kNaN);
+    const auto rim2 = rimLights2Frame(nanRim2, 1);
     EXPECT_EQ(rim2.light.fade, 0);
     EXPECT_EQ(rim2.light.base, 0);
     EXPECT_EQ(rim2.light.aLightByValue[128], 0);
     EXPECT_EQ(rim2.amount, 0);
-    const auto rim1 = rimLights1Frame(nan6, 1);
+    const auto rim1 = rimLights1Frame(nanRim1, 1);
     EXPECT_EQ(rim1.light.fade, 0);
     EXPECT_EQ(rim1.amount, 0);
-    const auto glossy = bumpLightFactors(nan5, 1);
+    const auto glossy = bumpLightFactors(nanGlossy, 1);
     EXPECT_EQ(glossy.fade, 0);
     EXPECT_EQ(glossy.base, 0);
     EXPECT_EQ(glossy.aLightByValue[0], 0);

@@ -14,11 +14,7 @@
 namespace zor::test {
 namespace {
 
-// Parameter indices.
-constexpr uint32_t kFade = 0, kLightX = 1, kLightY = 2;
-constexpr uint32_t kRim1Alpha = 3, kRim1Delay = 4, kRim1Amount = 5;
-constexpr uint32_t kBase = 3, kBumpMul = 4, kAlpha = 5, kDelay = 6, kAmount = 7;  // thicker and thickest
-constexpr uint32_t kOffsetY = 2, kPlusMinus = 3;                                  // thickest
+using namespace gradient;
 
 struct UniformCase {
     const char* name;
@@ -32,28 +28,36 @@ struct UniformCase {
 TEST(LightingPlugins, UniformFrames) {
     const UniformCase cases[] = {
         {"thicker: defaults give (61 c) >> 8", runFrame<RimLights2>, {}, 1, {47, 23, 60}},
-        {"thicker: Bump Fade 0 keeps the input", runFrame<RimLights2>, {{kFade, 0.0f}}, 1, {200, 100, 255}},
-        {"thicker: Base 1.0", runFrame<RimLights2>, {{kBase, 1.0f}}, 1, {199, 99, 254}},
-        {"thicker: Base 0 and BumpMul 0 give black", runFrame<RimLights2>, {{kBase, 0.0f}, {kBumpMul, 0.0f}}, 1, {0, 0, 0}},
-        {"thicker: Light X 0 reads t 176, light 212", runFrame<RimLights2>, {{kLightX, 0.0f}}, 1, {211, 104, 255}},
-        {"thicker: Light Y 1.0 mirrored reads row 112", runFrame<RimLights2>, {{kLightY, 1.0f}}, 2, {211, 104, 255}},
+        {"thicker: Bump Fade 0 keeps the input", runFrame<RimLights2>, {{kRim2BumpFade, 0.0f}}, 1, {200, 100, 255}},
+        {"thicker: Base 1.0", runFrame<RimLights2>, {{kRim2Base, 1.0f}}, 1, {199, 99, 254}},
+        {"thicker: Base 0 and BumpMul 0 give black", runFrame<RimLights2>,
+         {{kRim2Base, 0.0f}, {kRim2BumpMul, 0.0f}}, 1, {0, 0, 0}},
+        {"thicker: Light X 0 reads t 176, light 212", runFrame<RimLights2>, {{kRim2LightX, 0.0f}}, 1, {211, 104, 255}},
+        {"thicker: Light Y 1.0 mirrored reads row 112", runFrame<RimLights2>,
+         {{kRim2LightY, 1.0f}}, 2, {211, 104, 255}},
         {"plain: defaults give black", runFrame<RimLights1>, {}, 1, {0, 0, 0}},
-        {"plain: Bump Fade 0 keeps the input", runFrame<RimLights1>, {{kFade, 0.0f}}, 1, {200, 100, 255}},
-        {"plain: Light X 0 reads t 176", runFrame<RimLights1>, {{kLightX, 0.0f}}, 1, {137, 68, 175}},
-        {"plain: Bump Fade 0.5 halves", runFrame<RimLights1>, {{kFade, 0.5f}}, 1, {100, 50, 128}},
+        {"plain: Bump Fade 0 keeps the input", runFrame<RimLights1>, {{kRim1BumpFade, 0.0f}}, 1, {200, 100, 255}},
+        {"plain: Light X 0 reads t 176", runFrame<RimLights1>, {{kRim1LightX, 0.0f}}, 1, {137, 68, 175}},
+        {"plain: Bump Fade 0.5 halves", runFrame<RimLights1>, {{kRim1BumpFade, 0.5f}}, 1, {100, 50, 128}},
         {"thickest: defaults give black", runFrame<RimLights3>, {}, 1, {0, 0, 0}},
         {"thickest: defaults mirrored give black", runFrame<RimLights3>, {}, 2, {0, 0, 0}},
-        {"thickest: Plus Minus 1.0 keeps the input", runFrame<RimLights3>, {{kPlusMinus, 1.0f}}, 1, {200, 100, 255}},
-        {"thickest: Plus Minus 0.0 holds at 0", runFrame<RimLights3>, {{kPlusMinus, 0.0f}}, 1, {0, 0, 0}},
-        {"thickest: Bump Fade 0 keeps the input", runFrame<RimLights3>, {{kFade, 0.0f}, {kPlusMinus, 0.0f}}, 1, {200, 100, 255}},
-        {"thickest: OffsetY 1.0 unmirrored moves nothing", runFrame<RimLights3>, {{kOffsetY, 1.0f}}, 1, {0, 0, 0}},
-        {"thickest: OffsetY 1.0 mirrored reads row 112, t 45", runFrame<RimLights3>, {{kOffsetY, 1.0f}}, 2, {55, 27, 70}},
-        {"thickest: OffsetY 0.0 mirrored reads row 144, t 45", runFrame<RimLights3>, {{kOffsetY, 0.0f}}, 2, {55, 27, 70}},
-        {"thickest: BumpMul 1.0 doubles t", runFrame<RimLights3>, {{kOffsetY, 1.0f}, {kBumpMul, 1.0f}}, 2, {70, 35, 89}},
-        {"thickest: BumpMul 0 leaves the base term", runFrame<RimLights3>, {{kOffsetY, 1.0f}, {kBumpMul, 0.0f}, {kPlusMinus, 0.75f}}, 2, {100, 50, 127}},
+        {"thickest: Plus Minus 1.0 keeps the input", runFrame<RimLights3>,
+         {{kRim3PlusMinus, 1.0f}}, 1, {200, 100, 255}},
+        {"thickest: Plus Minus 0.0 holds at 0", runFrame<RimLights3>, {{kRim3PlusMinus, 0.0f}}, 1, {0, 0, 0}},
+        {"thickest: Bump Fade 0 keeps the input", runFrame<RimLights3>,
+         {{kRim3BumpFade, 0.0f}, {kRim3PlusMinus, 0.0f}}, 1, {200, 100, 255}},
+        {"thickest: OffsetY 1.0 unmirrored moves nothing", runFrame<RimLights3>, {{kRim3OffsetY, 1.0f}}, 1, {0, 0, 0}},
+        {"thickest: OffsetY 1.0 mirrored reads row 112, t 45", runFrame<RimLights3>,
+         {{kRim3OffsetY, 1.0f}}, 2, {55, 27, 70}},
+        {"thickest: OffsetY 0.0 mirrored reads row 144, t 45", runFrame<RimLights3>,
+         {{kRim3OffsetY, 0.0f}}, 2, {55, 27, 70}},
+        {"thickest: BumpMul 1.0 doubles t", runFrame<RimLights3>,
+         {{kRim3OffsetY, 1.0f}, {kRim3BumpMul, 1.0f}}, 2, {70, 35, 89}},
+        {"thickest: BumpMul 0 leaves the base term", runFrame<RimLights3>,
+         {{kRim3OffsetY, 1.0f}, {kRim3BumpMul, 0.0f}, {kRim3PlusMinus, 0.75f}}, 2, {100, 50, 127}},
         {"bump: defaults", runFrame<Glossy1>, {}, 1, {198, 98, 252}},
-        {"bump: Blend 0 keeps the input", runFrame<Glossy1>, {{kFade, 0.0f}}, 1, {200, 100, 255}},
-        {"bump: Light X 0 reads t 176", runFrame<Glossy1>, {{kLightX, 0.0f}}, 1, {129, 64, 164}},
+        {"bump: Blend 0 keeps the input", runFrame<Glossy1>, {{kBumpBlend, 0.0f}}, 1, {200, 100, 255}},
+        {"bump: Light X 0 reads t 176", runFrame<Glossy1>, {{kBumpLightX, 0.0f}}, 1, {129, 64, 164}},
     };
     for (const auto& k : cases)
         for (uint32_t b : {3u, 4u}) {
@@ -73,7 +77,7 @@ TEST(LightingPlugins, BumpLightUniformGreyAndWhite) {
         EXPECT_EQ(colourOf(runFrame<Glossy1>(uniformFrame(2, 2, b, {100, 100, 100}), 2, 2, b, {}, 1).output, 3, b),
                   (std::vector<uint8_t>{98, 98, 98}));
         EXPECT_EQ(colourOf(runFrame<Glossy1>(uniformFrame(2, 2, b, {255, 255, 255}), 2, 2, b,
-                                             {{kBase, 1.0f}, {kBumpMul, 1.0f}}, 1).output, 0, b),
+                                             {{kBumpBase, 1.0f}, {kBumpMul, 1.0f}}, 1).output, 0, b),
                   (std::vector<uint8_t>{255, 255, 255}));
     }
 }
@@ -101,11 +105,13 @@ TEST(LightingPlugins, LuminanceStepsToTheLeft) {
         {"thicker: step 16, t 176, light 212", runFrame<RimLights2>, {}, pixelWithLuma(182), grey200, 211},
         {"thicker: step 12, t 128, light 256", runFrame<RimLights2>, {}, pixelWithLuma(186), grey200, 246},
         {"thicker: t 128 on white is capped", runFrame<RimLights2>, {}, pixelWithLuma(242), white, 255},
-        {"thicker: BumpMul 0 leaves the base", runFrame<RimLights2>, {{kBumpMul, 0.0f}}, pixelWithLuma(186), grey200, 47},
+        {"thicker: BumpMul 0 leaves the base", runFrame<RimLights2>,
+         {{kRim2BumpMul, 0.0f}}, pixelWithLuma(186), grey200, 47},
         {"plain: step 16, t 176", runFrame<RimLights1>, {}, pixelWithLuma(182), grey200, 137},
         {"plain: step 40, t 255", runFrame<RimLights1>, {}, pixelWithLuma(158), grey200, 199},
         {"thickest: step 10, t 28, light 44", runFrame<RimLights3>, {}, pixelWithLuma(188), grey200, 34},
-        {"thickest: step 10 at Plus Minus 1.0", runFrame<RimLights3>, {{kPlusMinus, 1.0f}}, pixelWithLuma(188), grey200, 233},
+        {"thickest: step 10 at Plus Minus 1.0", runFrame<RimLights3>,
+         {{kRim3PlusMinus, 1.0f}}, pixelWithLuma(188), grey200, 233},
         {"bump: step 40 of the half-sum, t 255", runFrame<Glossy1>, {}, {74, 73, 73}, {100, 100, 100}, 49},
         {"bump: step 12 of the half-sum, t 128", runFrame<Glossy1>, {}, {192, 192, 192}, grey200, 148},
     };
@@ -125,7 +131,7 @@ TEST(LightingPlugins, PlainEdgeAtFullTableValueKeepsOneLess) {
         frame.insert(frame.end(), {low[0], low[1], low[2], 0});
         frame.insert(frame.end(), {high[0], high[1], high[2], uint8_t(c)});
     }
-    const FrameRun run = runFrame<RimLights1>(frame, 2, 255, 4, {{kRim1Alpha, 0.5f}}, 1);
+    const FrameRun run = runFrame<RimLights1>(frame, 2, 255, 4, {{kRim1AlphaMode, 0.5f}}, 1);
     for (uint32_t c = 1; c < 256; ++c) EXPECT_EQ(run.work[(size_t(c - 1) * 2 + 1) * 4 + 3], c - 1) << c;
 }
 
@@ -141,19 +147,24 @@ TEST(LightingPlugins, ByteThreeOfEachRowLoop) {
     // Byte 3 = 200 under the uniform defaults: shaded it becomes (61 x 200) >> 8 = 47, or 0 without a base.
     const AlphaCase cases[] = {
         {"thicker, Alpha Mode 0: copied", runFrame<RimLights2>, {}, -1, -1},
-        {"thicker, Alpha Mode 0.5: shaded", runFrame<RimLights2>, {{kAlpha, 0.5f}}, 47, -1},
-        {"thicker, Alpha Mode 0.99 ignores the Delay Switch", runFrame<RimLights2>, {{kAlpha, 0.99f}, {kDelay, 1.0f}}, 47, -1},
-        {"thicker, Alpha Mode 1.0: opaque", runFrame<RimLights2>, {{kAlpha, 1.0f}}, 255, 255},
-        {"thicker, Delay Switch 0.5 still runs", runFrame<RimLights2>, {{kAlpha, 1.0f}, {kDelay, 0.5f}}, 255, 255},
-        {"thicker, frozen from the first frame", runFrame<RimLights2>, {{kAlpha, 1.0f}, {kDelay, 1.0f}}, 0, 255},
-        {"plain, Alpha Mode 0.5: shaded", runFrame<RimLights1>, {{kRim1Alpha, 0.5f}}, 0, -1},
-        {"plain, Alpha Mode 1.0: opaque", runFrame<RimLights1>, {{kRim1Alpha, 1.0f}}, 255, 255},
-        {"plain, frozen", runFrame<RimLights1>, {{kRim1Alpha, 1.0f}, {kRim1Delay, 0.6f}}, 0, 255},
+        {"thicker, Alpha Mode 0.5: shaded", runFrame<RimLights2>, {{kRim2AlphaMode, 0.5f}}, 47, -1},
+        {"thicker, Alpha Mode 0.99 ignores the Delay Switch", runFrame<RimLights2>,
+         {{kRim2AlphaMode, 0.99f}, {kRim2DelaySwitch, 1.0f}}, 47, -1},
+        {"thicker, Alpha Mode 1.0: opaque", runFrame<RimLights2>, {{kRim2AlphaMode, 1.0f}}, 255, 255},
+        {"thicker, Delay Switch 0.5 still runs", runFrame<RimLights2>,
+         {{kRim2AlphaMode, 1.0f}, {kRim2DelaySwitch, 0.5f}}, 255, 255},
+        {"thicker, frozen from the first frame", runFrame<RimLights2>,
+         {{kRim2AlphaMode, 1.0f}, {kRim2DelaySwitch, 1.0f}}, 0, 255},
+        {"plain, Alpha Mode 0.5: shaded", runFrame<RimLights1>, {{kRim1AlphaMode, 0.5f}}, 0, -1},
+        {"plain, Alpha Mode 1.0: opaque", runFrame<RimLights1>, {{kRim1AlphaMode, 1.0f}}, 255, 255},
+        {"plain, frozen", runFrame<RimLights1>, {{kRim1AlphaMode, 1.0f}, {kRim1DelaySwitch, 0.6f}}, 0, 255},
         {"thickest, Alpha Mode 0: copied", runFrame<RimLights3>, {}, -1, -1},
-        {"thickest, Alpha Mode 0.5 at Plus Minus 1: shaded", runFrame<RimLights3>, {{kAlpha, 0.5f}, {kPlusMinus, 1.0f}}, 200, -1},
-        {"thickest, Delay Switch 0.5 still runs", runFrame<RimLights3>, {{kAlpha, 1.0f}, {kDelay, 0.5f}}, 255, 255},
-        {"thickest, frozen", runFrame<RimLights3>, {{kAlpha, 1.0f}, {kDelay, 0.75f}}, 0, 255},
-        {"bump keeps the input's alpha", runFrame<Glossy1>, {{kBase, 1.0f}, {kBumpMul, 1.0f}}, 0, -1},
+        {"thickest, Alpha Mode 0.5 at Plus Minus 1: shaded", runFrame<RimLights3>,
+         {{kRim3AlphaMode, 0.5f}, {kRim3PlusMinus, 1.0f}}, 200, -1},
+        {"thickest, Delay Switch 0.5 still runs", runFrame<RimLights3>,
+         {{kRim3AlphaMode, 1.0f}, {kRim3DelaySwitch, 0.5f}}, 255, 255},
+        {"thickest, frozen", runFrame<RimLights3>, {{kRim3AlphaMode, 1.0f}, {kRim3DelaySwitch, 0.75f}}, 0, 255},
+        {"bump keeps the input's alpha", runFrame<Glossy1>, {{kBumpBase, 1.0f}, {kBumpMul, 1.0f}}, 0, -1},
     };
     for (const auto& k : cases) {
         const auto input = uniformFrame(3, 2, 4, {200, 100, 255}, 200);
@@ -169,7 +180,8 @@ TEST(LightingPlugins, ByteThreeOfEachRowLoop) {
 // mixed with black, opaque.
 TEST(LightingPlugins, FrozenFirstFrameMixesTheInputWithBlack) {
     const auto input = noiseFrame(4 * 3 * 4, 5);
-    const FrameRun run = runFrame<RimLights2>(input, 4, 3, 4, {{kAlpha, 1.0f}, {kDelay, 1.0f}, {kAmount, 0.5f}}, 1);
+    const FrameRun run = runFrame<RimLights2>(
+        input, 4, 3, 4, {{kRim2AlphaMode, 1.0f}, {kRim2DelaySwitch, 1.0f}, {kRim2FxAmount, 0.5f}}, 1);
     for (size_t i = 0; i < input.size(); ++i)
         EXPECT_EQ(run.output[i], i % 4 == 3 ? 255 : mixPlus(127, input[i], 0)) << i;
     EXPECT_EQ(run.work, std::vector<uint8_t>(input.size(), 0));
@@ -178,31 +190,32 @@ TEST(LightingPlugins, FrozenFirstFrameMixesTheInputWithBlack) {
 // The freeze holds the last effect image while new inputs are mixed over it, and lets go as soon as
 // the Delay Switch drops to 0.5.
 TEST(LightingPlugins, DelaySwitchHoldsTheLastEffectImage) {
-    LightingInstance<RimLights2> instance(5, 4, 4);
-    instance.set(kAlpha, 1.0f);
+    Instance<RimLights2> instance(5, 4, bitDepthFor(4));
+    instance.set(kRim2AlphaMode, 1.0f);
     const auto first = noiseFrame(5 * 4 * 4, 1), second = noiseFrame(5 * 4 * 4, 2);
     instance.render(first);
     const auto held = instance.work();
 
-    instance.set(kDelay, 1.0f);
+    instance.set(kRim2DelaySwitch, 1.0f);
     const auto frozen = instance.render(second);
     EXPECT_EQ(instance.work(), held);
     std::vector<uint8_t> expected(second.size());
     mixFxAmount(expected.data(), second.data(), held.data(), 5, 4, 4, 255, false);
     EXPECT_EQ(frozen, expected);
 
-    instance.set(kDelay, 0.5f);
+    instance.set(kRim2DelaySwitch, 0.5f);
     instance.render(second);
     EXPECT_NE(instance.work(), held);
-    EXPECT_EQ(instance.work(), (runFrame<RimLights2>(second, 5, 4, 4, {{kAlpha, 1.0f}}, 1).work));
+    EXPECT_EQ(instance.work(), (runFrame<RimLights2>(second, 5, 4, 4, {{kRim2AlphaMode, 1.0f}}, 1).work));
 }
 
 // 24-bit frames always run the 3-byte loop, whatever Alpha Mode and Delay Switch say.
 TEST(LightingPlugins, ThreeByteFramesIgnoreAlphaModeAndDelay) {
     const auto input = noiseFrame(4 * 3 * 3, 9);
-    const auto plain = runFrame<RimLights2>(input, 4, 3, 3, {{kAmount, 0.7f}}, 1);
+    const auto plain = runFrame<RimLights2>(input, 4, 3, 3, {{kRim2FxAmount, 0.7f}}, 1);
     for (float alpha : {0.5f, 1.0f}) {
-        const auto other = runFrame<RimLights2>(input, 4, 3, 3, {{kAlpha, alpha}, {kDelay, 1.0f}, {kAmount, 0.7f}}, 1);
+        const auto other = runFrame<RimLights2>(
+            input, 4, 3, 3, {{kRim2AlphaMode, alpha}, {kRim2DelaySwitch, 1.0f}, {kRim2FxAmount, 0.7f}}, 1);
         EXPECT_EQ(other.work, plain.work) << alpha;
         EXPECT_EQ(other.output, plain.output) << alpha;
     }
@@ -214,10 +227,10 @@ template <class Plugin>
 void expectEachFrameFollowsItsParameters(const std::vector<std::vector<Setting>>& steps) {
     for (uint32_t b : {3u, 4u}) {
         const auto input = noiseFrame(size_t(16) * 12 * b, 11);
-        LightingInstance<Plugin> running(16, 12, b);
+        Instance<Plugin> running(16, 12, bitDepthFor(b));
         std::vector<Setting> all;
         for (const auto& step : steps) {
-            for (const Setting& s : step) running.set(s.index, s.value);
+            for (const Setting& s : step) running.store(s.index, s.value);
             all.insert(all.end(), step.begin(), step.end());
             const auto output = running.render(input);
             EXPECT_EQ(output, (runFrame<Plugin>(input, 16, 12, b, all, 1).output)) << b << " bytes, step " << all.size();
@@ -226,12 +239,22 @@ void expectEachFrameFollowsItsParameters(const std::vector<std::vector<Setting>>
 }
 
 TEST(LightingPlugins, EachFrameFollowsItsParameters) {
-    expectEachFrameFollowsItsParameters<RimLights2>(
-        {{}, {{kAmount, 0.4f}}, {{kFade, 0.7f}}, {{kBase, 0.9f}}, {{kBumpMul, 0.3f}}, {{kLightX, 0.2f}}, {{kAmount, 1.0f}}});
-    expectEachFrameFollowsItsParameters<RimLights1>({{}, {{kRim1Amount, 0.4f}}, {{kFade, 0.3f}}, {{kRim1Amount, 1.0f}}});
-    expectEachFrameFollowsItsParameters<RimLights3>(
-        {{}, {{kPlusMinus, 0.8f}}, {{kBumpMul, 0.1f}}, {{kAmount, 0.6f}}, {{kFade, 0.5f}}, {{kPlusMinus, 0.5f}}});
-    expectEachFrameFollowsItsParameters<Glossy1>({{}, {{kBase, 0.1f}}, {{kBumpMul, 0.9f}}, {{kFade, 0.4f}}});
+    expectEachFrameFollowsItsParameters<RimLights2>({{},
+                                                     {{kRim2FxAmount, 0.4f}},
+                                                     {{kRim2BumpFade, 0.7f}},
+                                                     {{kRim2Base, 0.9f}},
+                                                     {{kRim2BumpMul, 0.3f}},
+                                                     {{kRim2LightX, 0.2f}},
+                                                     {{kRim2FxAmount, 1.0f}}});
+    expectEachFrameFollowsItsParameters<RimLights1>(
+        {{}, {{kRim1FxAmount, 0.4f}}, {{kRim1BumpFade, 0.3f}}, {{kRim1FxAmount, 1.0f}}});
+    expectEachFrameFollowsItsParameters<RimLights3>({{},
+                                                     {{kRim3PlusMinus, 0.8f}},
+                                                     {{kRim3BumpMul, 0.1f}},
+                                                     {{kRim3FxAmount, 0.6f}},
+                                                     {{kRim3BumpFade, 0.5f}},
+                                                     {{kRim3PlusMinus, 0.5f}}});
+    expectEachFrameFollowsItsParameters<Glossy1>({{}, {{kBumpBase, 0.1f}}, {{kBumpMul, 0.9f}}, {{kBumpBlend, 0.4f}}});
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // A plain model of the four lighting effects for comparison: one gradient lookup per pixel by its
 // row and column, one double-precision sine per pixel, the shading written out, then the mix. It
-// shares nothing with the effect code but the light table it is handed and the framework's mix.
+// shares nothing with the effect code but the light table it is handed, the parameter order and the
+// framework's mix.
 #pragma once
 
 #include <cmath>
@@ -8,6 +9,8 @@
 #include <span>
 #include <vector>
 
+#include "effects/gradient/bump_light.h"
+#include "effects/gradient/rim_lights.h"
 #include "host/mix.h"
 
 namespace zor::test {
@@ -34,38 +37,47 @@ inline void modelLightFrame(LightEffect effect, const int32_t* lightTable, const
                             uint32_t w, uint32_t h, uint32_t b, uint32_t orientation, std::span<const float> params,
                             ModelFrame& frame) {
     auto p = [&](size_t i) { return modelParam(params, i); };
-    int32_t fade = modelTrunc(p(0) * 255.0f), lightX = 128, lightY = 128, base = 0, bm = 0, a = 0, amount = 255;
-    bool delay = false;
     const bool mirrored = orientation == 2;
-    if (effect != LightEffect::kThickestEdges) {
-        lightX = modelTrunc((p(1) - 0.5f) * 32.0f + 128.0f);
-        lightY = mirrored ? modelTrunc((0.5f - p(2)) * 32.0f + 128.0f) : modelTrunc((p(2) - 0.5f) * 32.0f + 128.0f);
-    } else if (mirrored) {
-        lightY = modelTrunc((0.5f - p(2)) * 32.0f + 128.0f);
-    }
+    auto lightColumn = [&](size_t i) { return modelTrunc((p(i) - 0.5f) * 32.0f + 128.0f); };
+    auto lightRow = [&](size_t i) {
+        return mirrored ? modelTrunc((0.5f - p(i)) * 32.0f + 128.0f) : modelTrunc((p(i) - 0.5f) * 32.0f + 128.0f);
+    };
+    int32_t fade = 0, lightX = 128, lightY = 128, base = 0, bm = 0, a = 0, amount = 255;
+    bool delay = false;
     switch (effect) {
         case LightEffect::kPlainEdges:
-            a = modelTrunc(p(3) * 2.0f);
-            delay = params[4] > 0.5f;
-            amount = modelTrunc(p(5) * 255.0f);
+            fade = modelTrunc(p(gradient::kRim1BumpFade) * 255.0f);
+            lightX = lightColumn(gradient::kRim1LightX);
+            lightY = lightRow(gradient::kRim1LightY);
+            a = modelTrunc(p(gradient::kRim1AlphaMode) * 2.0f);
+            delay = params[gradient::kRim1DelaySwitch] > 0.5f;
+            amount = modelTrunc(p(gradient::kRim1FxAmount) * 255.0f);
             break;
         case LightEffect::kThickerEdges:
-            base = modelTrunc(p(3) * 255.0f);
-            bm = modelTrunc(p(4) * 65536.0f);
-            a = modelTrunc(p(5) * 2.0f);
-            delay = params[6] > 0.5f;
-            amount = modelTrunc(p(7) * 255.0f);
+            fade = modelTrunc(p(gradient::kRim2BumpFade) * 255.0f);
+            lightX = lightColumn(gradient::kRim2LightX);
+            lightY = lightRow(gradient::kRim2LightY);
+            base = modelTrunc(p(gradient::kRim2Base) * 255.0f);
+            bm = modelTrunc(p(gradient::kRim2BumpMul) * 65536.0f);
+            a = modelTrunc(p(gradient::kRim2AlphaMode) * 2.0f);
+            delay = params[gradient::kRim2DelaySwitch] > 0.5f;
+            amount = modelTrunc(p(gradient::kRim2FxAmount) * 255.0f);
             break;
         case LightEffect::kThickestEdges:
-            base = modelTrunc((p(3) - 0.5f) * 512.0f);
-            bm = modelTrunc(p(4) * 131072.0f);
-            a = modelTrunc(p(5) * 2.0f);
-            delay = params[6] > 0.5f;
-            amount = modelTrunc(p(7) * 255.0f);
+            fade = modelTrunc(p(gradient::kRim3BumpFade) * 255.0f);
+            if (mirrored) lightY = lightRow(gradient::kRim3OffsetY);
+            base = modelTrunc((p(gradient::kRim3PlusMinus) - 0.5f) * 512.0f);
+            bm = modelTrunc(p(gradient::kRim3BumpMul) * 131072.0f);
+            a = modelTrunc(p(gradient::kRim3AlphaMode) * 2.0f);
+            delay = params[gradient::kRim3DelaySwitch] > 0.5f;
+            amount = modelTrunc(p(gradient::kRim3FxAmount) * 255.0f);
             break;
         case LightEffect::kBumpLight:
-            base = modelTrunc(p(3) * 255.0f);
-            bm = modelTrunc(p(4) * 65536.0f);
+            fade = modelTrunc(p(gradient::kBumpBlend) * 255.0f);
+            lightX = lightColumn(gradient::kBumpLightX);
+            lightY = lightRow(gradient::kBumpLightY);
+            base = modelTrunc(p(gradient::kBumpBase) * 255.0f);
+            bm = modelTrunc(p(gradient::kBumpMul) * 65536.0f);
             break;
     }
 

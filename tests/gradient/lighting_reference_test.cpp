@@ -3,6 +3,7 @@
 // through every frame code, on one thread and many, with NaN and out-of-range parameter values.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -49,7 +50,7 @@ void expectModelAgreement(LightEffect effect, uint32_t seed) {
         for (uint32_t orientation : {1u, 2u})
             for (const auto& size : sizes) {
                 const uint32_t w = size[0], h = size[1];
-                LightingInstance<Plugin> instance(w, h, b, orientation);
+                Instance<Plugin> instance(w, h, bitDepthFor(b), orientation);
                 ModelFrame model;
                 model.work.assign(size_t(w) * h * b, 0);
                 const uint32_t count = uint32_t(Plugin::tables.params.size());
@@ -57,7 +58,7 @@ void expectModelAgreement(LightEffect effect, uint32_t seed) {
                     std::vector<float> params(count);
                     for (uint32_t i = 0; i < count; ++i) {
                         params[i] = pickValue(rng);
-                        instance.set(i, params[i]);
+                        instance.store(i, params[i]);
                     }
                     const auto input = noiseFrame(size_t(w) * h * b, rng.next());
                     const auto output = instance.render(input);
@@ -92,11 +93,9 @@ template <class Plugin>
 void expectNaNReadsAsZero() {
     for (uint32_t b : {3u, 4u}) {
         const auto input = noiseFrame(9 * 7 * b, 31 + b);
-        LightingInstance<Plugin> nan(9, 7, b), zero(9, 7, b);
-        for (uint32_t i = 0; i < Plugin::tables.params.size(); ++i) {
-            nan.set(i, kNaN);
-            zero.set(i, 0.0f);
-        }
+        Instance<Plugin> nan(9, 7, bitDepthFor(b)), zero(9, 7, bitDepthFor(b));
+        nan.setEvery(kNaN);
+        zero.setEvery(0.0f);
         EXPECT_EQ(nan.render(input), zero.render(input)) << b;
         EXPECT_EQ(nan.work(), zero.work()) << b;
     }
@@ -111,12 +110,13 @@ TEST(LightingModel, NaNParametersReadAsZero) {
 
 // Codes 3, 14 and 16 hand the effect the same frame and give back the same bytes.
 template <class Plugin>
-void expectFrameCodesAgree() {
+void expectFrameCodesAgree(const std::vector<Setting>& settings) {
     for (uint32_t b : {3u, 4u}) {
         const uint32_t w = 11, h = 6;
         const auto input = noiseFrame(size_t(w) * h * b, 77);
-        LightingInstance<Plugin> inPlace(w, h, b), copy(w, h, b), multi(w, h, b);
-        for (auto* instance : {&inPlace, &copy, &multi}) instance->set(0, 0.8f), instance->set(1, 0.3f);
+        Instance<Plugin> inPlace(w, h, bitDepthFor(b)), copy(w, h, bitDepthFor(b)), multi(w, h, bitDepthFor(b));
+        for (auto* instance : {&inPlace, &copy, &multi})
+            for (const Setting& s : settings) instance->store(s.index, s.value);
 
         const auto expected = inPlace.render(input);
 
@@ -141,10 +141,10 @@ void expectFrameCodesAgree() {
 }
 
 TEST(LightingModel, FrameCodesAgree) {
-    expectFrameCodesAgree<RimLights1>();
-    expectFrameCodesAgree<RimLights2>();
-    expectFrameCodesAgree<RimLights3>();
-    expectFrameCodesAgree<Glossy1>();
+    expectFrameCodesAgree<RimLights1>({{gradient::kRim1BumpFade, 0.8f}, {gradient::kRim1LightX, 0.3f}});
+    expectFrameCodesAgree<RimLights2>({{gradient::kRim2BumpFade, 0.8f}, {gradient::kRim2LightX, 0.3f}});
+    expectFrameCodesAgree<RimLights3>({{gradient::kRim3BumpFade, 0.8f}, {gradient::kRim3OffsetX, 0.3f}});
+    expectFrameCodesAgree<Glossy1>({{gradient::kBumpBlend, 0.8f}, {gradient::kBumpLightX, 0.3f}});
 }
 
 // The row loops and plane fills split rows among threads; the bytes must not depend on how many.
@@ -168,10 +168,14 @@ void expectSameBytesOnAnyThreadCount(const std::vector<std::vector<Setting>>& se
 }
 
 TEST(LightingModel, SameBytesOnOneThreadAndMany) {
-    expectSameBytesOnAnyThreadCount<RimLights1>({{}, {{3, 0.5f}}, {{3, 1.0f}}, {{1, 0.1f}, {5, 0.6f}}});
-    expectSameBytesOnAnyThreadCount<RimLights2>({{}, {{5, 0.5f}}, {{5, 1.0f}}, {{3, 0.9f}, {7, 0.3f}}});
-    expectSameBytesOnAnyThreadCount<RimLights3>({{}, {{5, 0.5f}}, {{5, 1.0f}}, {{3, 0.2f}, {2, 0.9f}}});
-    expectSameBytesOnAnyThreadCount<Glossy1>({{}, {{1, 0.0f}, {2, 1.0f}, {4, 1.0f}}});
+    using namespace gradient;
+    expectSameBytesOnAnyThreadCount<RimLights1>(
+        {{}, {{kRim1AlphaMode, 0.5f}}, {{kRim1AlphaMode, 1.0f}}, {{kRim1LightX, 0.1f}, {kRim1FxAmount, 0.6f}}});
+    expectSameBytesOnAnyThreadCount<RimLights2>(
+        {{}, {{kRim2AlphaMode, 0.5f}}, {{kRim2AlphaMode, 1.0f}}, {{kRim2Base, 0.9f}, {kRim2FxAmount, 0.3f}}});
+    expectSameBytesOnAnyThreadCount<RimLights3>(
+        {{}, {{kRim3AlphaMode, 0.5f}}, {{kRim3AlphaMode, 1.0f}}, {{kRim3PlusMinus, 0.2f}, {kRim3OffsetY, 0.9f}}});
+    expectSameBytesOnAnyThreadCount<Glossy1>({{}, {{kBumpLightX, 0.0f}, {kBumpLightY, 1.0f}, {kBumpMul, 1.0f}}});
 }
 
 // What only a crafted frame can bring: input of another pixel size than the instance's (the
@@ -199,12 +203,16 @@ struct OddFrame {
     }
 };
 
+// Enough parameter values for any of the three edge lights.
+constexpr size_t kEdgeLightParamCount = std::max(
+    {size_t(gradient::kRim1ParamCount), size_t(gradient::kRim2ParamCount), size_t(gradient::kRim3ParamCount)});
+
 TEST(LightingModel, EdgeLightsSkipOtherPixelSizesAndStillSucceed) {
     using RenderFn = bool (*)(gradient::LightingState&, const FrameContext&);
     const RenderFn renders[] = {gradient::renderRimLights1, gradient::renderRimLights2, gradient::renderRimLights3};
     for (RenderFn render : renders)
         for (uint32_t b : {1u, 2u, 5u}) {
-            OddFrame frame(4, 3, b, 8);
+            OddFrame frame(4, 3, b, kEdgeLightParamCount);
             EXPECT_TRUE(render(frame.state, frame.ctx));
             EXPECT_TRUE(frame.planeUntouched(12)) << b;
             EXPECT_EQ(frame.work, std::vector<uint8_t>(frame.work.size(), 0x5A)) << b;
@@ -214,7 +222,7 @@ TEST(LightingModel, EdgeLightsSkipOtherPixelSizesAndStillSucceed) {
 
 TEST(LightingModel, BumpLightRefusesOtherPixelSizesWritingNothing) {
     for (uint32_t b : {1u, 2u, 5u}) {
-        OddFrame frame(4, 3, b, 5);
+        OddFrame frame(4, 3, b, gradient::kBumpParamCount);
         EXPECT_FALSE(gradient::renderBumpLight(frame.state, frame.ctx));
         EXPECT_TRUE(frame.planeUntouched(12)) << b;
         EXPECT_EQ(frame.output, std::vector<uint8_t>(frame.output.size(), 0xAB)) << b;
@@ -226,7 +234,7 @@ std::vector<std::string> gMessages;
 TEST(LightingModel, BumpLightGivesFailWithoutMessageForTwoBytePixelsThroughCode16) {
     gMessages.clear();
     setMessageSink([](const char* caption, const char* text) { gMessages.push_back(std::string(caption) + text); });
-    LightingInstance<Glossy1> instance(4, 3, 4);
+    Instance<Glossy1> instance(4, 3, bitDepthFor(4));
     std::vector<uint8_t> in(4 * 3 * 2, 9), out(4 * 3 * 2, 0xAB);
     FrameSlot inSlot{kSlotPixels, 2, in.data(), 4, 3, nullptr, 0, 0};
     FrameSlot outSlot{kSlotPixels, 2, out.data(), 4, 3, nullptr, 0, 0};
@@ -244,7 +252,7 @@ template <class Plugin>
 void expectEmptyFramesSucceed() {
     for (uint32_t b : {3u, 4u})
         for (const auto& size : {std::pair{0u, 5u}, std::pair{5u, 0u}, std::pair{0u, 0u}}) {
-            LightingInstance<Plugin> instance(size.first, size.second, b);
+            Instance<Plugin> instance(size.first, size.second, bitDepthFor(b));
             uint8_t frame[4] = {1, 2, 3, 4};
             EXPECT_EQ(instance.call(kProcessFrame, plugPointer(frame)).ivalue, kPlugSuccess);
             EXPECT_EQ(frame[0], 1);

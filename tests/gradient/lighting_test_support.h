@@ -1,5 +1,5 @@
-// Helpers for the lighting tests: an instance of a lighting plug-in driven through its dispatcher,
-// and pixels built to a chosen luminance.
+// Helpers for the lighting tests: pixels built to a chosen luminance, test frames, and one frame of
+// a lighting plug-in on a fresh instance.
 #pragma once
 
 #include <cstdint>
@@ -8,44 +8,9 @@
 #include <vector>
 
 #include "effects/luma.h"
-#include "host/dispatch.h"
+#include "tests/support/in_process_instance.h"
 
 namespace zor::test {
-
-template <class Plugin>
-class LightingInstance {
-public:
-    LightingInstance(uint32_t width, uint32_t height, uint32_t bytesPerPixel, uint32_t orientation = 1) {
-        VideoFormatRecord format{width, height, bytesPerPixel == 4 ? 2u : 1u, orientation};
-        PlugValue r = call(kInstantiate, plugPointer(&format));
-        if (r.ivalue == kPlugFail) throw std::runtime_error("instantiate refused");
-        pObj = static_cast<PlugObj<Plugin>*>(r.svalue);
-    }
-    ~LightingInstance() { call(kReleaseInstance, plugInt(0)); }
-    LightingInstance(const LightingInstance&) = delete;
-    LightingInstance& operator=(const LightingInstance&) = delete;
-
-    PlugValue call(uint32_t code, PlugValue input) { return dispatch<Plugin>(code, input, pObj); }
-    void set(uint32_t index, float value) {
-        ParamSetRecord record{};
-        record.nIndex = index;
-        record.value = plugFloat(value);
-        call(kStoreParameter, plugPointer(&record));
-    }
-    // Code 3: the frame is changed in place.
-    uint32_t processFrame(std::vector<uint8_t>& frame) { return call(kProcessFrame, plugPointer(frame.data())).ivalue; }
-    // Code 3 on a copy of input; returns the output.
-    std::vector<uint8_t> render(const std::vector<uint8_t>& input) {
-        std::vector<uint8_t> frame(input);
-        if (processFrame(frame) != kPlugSuccess) throw std::runtime_error("frame refused");
-        return frame;
-    }
-    std::vector<uint8_t> work() const { return {pObj->pWorkBuffer, pObj->pWorkBuffer + pObj->nFrameBytes}; }
-    PlugObj<Plugin>& obj() { return *pObj; }
-
-private:
-    PlugObj<Plugin>* pObj = nullptr;
-};
 
 // A grey-ish pixel (r, g, b) whose computeLuma is target (0..254).
 inline std::vector<uint8_t> pixelWithLuma(uint32_t target) {
@@ -97,8 +62,8 @@ struct FrameRun {
 template <class Plugin>
 FrameRun runFrame(const std::vector<uint8_t>& input, uint32_t width, uint32_t height, uint32_t bytesPerPixel,
                   const std::vector<Setting>& settings, uint32_t orientation = 1) {
-    LightingInstance<Plugin> instance(width, height, bytesPerPixel, orientation);
-    for (const Setting& s : settings) instance.set(s.index, s.value);
+    Instance<Plugin> instance(width, height, bitDepthFor(bytesPerPixel), orientation);
+    for (const Setting& s : settings) instance.store(s.index, s.value);
     FrameRun run;
     run.output = instance.render(input);
     run.work = instance.work();

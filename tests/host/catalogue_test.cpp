@@ -26,15 +26,13 @@ struct CatalogueOnly {
     static bool renderFrame(State&, const FrameContext&) { return true; }
 };
 
-using Dispatch = PlugValue (*)(uint32_t, PlugValue, void*);
-
 struct Param {
     const char* name;
     uint32_t defaultBits;
 };
 
 struct Entry {
-    Dispatch call;
+    PlugMainFn call;
     const char* name;
     const char* id;
     uint32_t type;
@@ -121,14 +119,13 @@ TEST(Catalogue, InstancesStartAtEachPluginsDefaults) {
     for (const Entry& e : catalogue()) {
         SCOPED_TRACE(e.name);
         for (uint32_t depth : {1u, 2u}) {
-            VideoFormatRecord format{6, 4, depth, 1};
-            void* obj = e.call(kInstantiate, plugPointer(&format), nullptr).svalue;
-            ASSERT_NE(obj, nullptr);
+            PluginInstance instance(e.call, 6, 4, depth);
+            ASSERT_TRUE(instance.ok());
             for (uint32_t i = 0; i < e.params.size(); ++i)
-                EXPECT_EQ(e.call(kReadParameter, plugInt(i), obj).ivalue, e.params[i].defaultBits);
+                EXPECT_EQ(instance.call(kReadParameter, plugInt(i)).ivalue, e.params[i].defaultBits);
             std::vector<uint8_t> frame(6 * 4 * (depth == 2 ? 4 : 3), 9);
-            EXPECT_EQ(e.call(kProcessFrame, plugPointer(frame.data()), obj).ivalue, kPlugSuccess);
-            EXPECT_EQ(e.call(kReleaseInstance, plugInt(0), obj).ivalue, kPlugSuccess);
+            EXPECT_EQ(instance.processFrame(frame), kPlugSuccess);
+            EXPECT_EQ(instance.release(), kPlugSuccess);
         }
     }
 }

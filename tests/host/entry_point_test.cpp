@@ -22,8 +22,11 @@ PlugValue indexInput(uint32_t index) {
 
 class EntryPoint : public ::testing::Test {
 protected:
-    void SetUp() override { obj = newFixture(4, 2, 2); ASSERT_NE(obj, nullptr); }
-    void TearDown() override { callFixture(kReleaseInstance, plugInt(0), obj); }
+    void SetUp() override {
+        ASSERT_TRUE(fixture.ok());
+        obj = &fixture.obj();
+    }
+    Fixture fixture{4, 2, 2};
     PlugObj<FixturePlugin>* obj = nullptr;
 };
 
@@ -78,29 +81,31 @@ TEST(EntryPointCodes, CodesNeedingAnInstanceFailSilentlyWithoutOne) {
 
 TEST(EntryPointCodes, ParameterTableQueries) {
     EXPECT_EQ(callFixture(kCountParameters, plugInt(0), nullptr).ivalue, 3u);
-    EXPECT_STREQ(static_cast<const char*>(callFixture(kQueryParameterName, indexInput(1), nullptr).svalue), "Alpha Mode");
-    EXPECT_EQ(callFixture(kQueryParameterDefault, indexInput(2), nullptr).ivalue, 0x3E75C28Fu);
+    const auto* name = callFixture(kQueryParameterName, indexInput(kFixtureAlphaMode), nullptr).svalue;
+    EXPECT_STREQ(static_cast<const char*>(name), "Alpha Mode");
+    EXPECT_EQ(callFixture(kQueryParameterDefault, indexInput(kFixtureBase), nullptr).ivalue, 0x3E75C28Fu);
 }
 
 TEST_F(EntryPoint, IndexesAtOrBeyondTheCountAreRefused) {
-    for (uint32_t index : {3u, 4u, 0x7FFFFFFFu, 0xFFFFFFFFu}) {
+    const uint32_t count = kFixtureParamCount;
+    for (uint32_t index : {count, count + 1, 0x7FFFFFFFu, 0xFFFFFFFFu}) {
         for (uint32_t code : {kQueryParameterName, kQueryParameterDefault, kFormatParameterDisplay, kReadParameter}) {
             EXPECT_EQ(callFixture(code, indexInput(index), obj).ivalue, kPlugFail) << code << " " << index;
         }
-        EXPECT_EQ(storeParameter(obj, index, 0.5f), kPlugFail);
+        EXPECT_EQ(fixture.store(index, 0.5f), kPlugFail);
     }
     EXPECT_EQ(callFixture(kStoreParameter, plugPointer(nullptr), obj).ivalue, kPlugFail);
-    for (uint32_t i = 0; i < 3; ++i) EXPECT_EQ(obj->aParams[i].flValue, kFixtureParams[i].flDefault);
+    for (uint32_t i = 0; i < kFixtureParamCount; ++i) EXPECT_EQ(obj->aParams[i].flValue, kFixtureParams[i].flDefault);
 }
 
 TEST_F(EntryPoint, StoredValuesAreUnclampedUntilTheNextFrame) {
     struct Case { float stored; float afterFrame; };
     for (Case c : {Case{2.5f, 1.0f}, Case{1.7f, 1.0f}, Case{-0.2f, 0.0f}, Case{0.25f, 0.25f}}) {
-        ASSERT_EQ(storeParameter(obj, 0, c.stored), kPlugSuccess);
-        EXPECT_EQ(callFixture(kReadParameter, indexInput(0), obj).ivalue, bits(c.stored));
+        ASSERT_EQ(fixture.store(kFixtureFxAmount, c.stored), kPlugSuccess);
+        EXPECT_EQ(callFixture(kReadParameter, indexInput(kFixtureFxAmount), obj).ivalue, bits(c.stored));
         auto frame = patternFrame(obj->nFrameBytes);
-        ASSERT_EQ(callFixture(kProcessFrame, plugPointer(frame.data()), obj).ivalue, kPlugSuccess);
-        EXPECT_EQ(callFixture(kReadParameter, indexInput(0), obj).ivalue, bits(c.afterFrame));
+        ASSERT_EQ(fixture.processFrame(frame), kPlugSuccess);
+        EXPECT_EQ(callFixture(kReadParameter, indexInput(kFixtureFxAmount), obj).ivalue, bits(c.afterFrame));
     }
 }
 
@@ -112,9 +117,10 @@ TEST_F(EntryPoint, DisplayTextIsPercentFInSixteenBytes) {
                    Case{-1e7f, "-1.000000e+07"}, Case{3.0e38f, "3.000000e+38"},
                    Case{std::numeric_limits<float>::infinity(), "inf"},
                    Case{-std::numeric_limits<float>::infinity(), "-inf"}}) {
-        storeParameter(obj, 1, c.value);
-        auto* text = static_cast<const char*>(callFixture(kFormatParameterDisplay, indexInput(1), obj).svalue);
-        ASSERT_EQ(text, obj->aParams[1].szDisplay);
+        fixture.set(kFixtureAlphaMode, c.value);
+        auto* text =
+            static_cast<const char*>(callFixture(kFormatParameterDisplay, indexInput(kFixtureAlphaMode), obj).svalue);
+        ASSERT_EQ(text, obj->aParams[kFixtureAlphaMode].szDisplay);
         const size_t length = std::strlen(c.text);
         ASSERT_LT(length, 16u);
         EXPECT_EQ(std::string(text, length), c.text);

@@ -1,8 +1,9 @@
 // A test-only plug-in around the framework: its effect writes the inverted input into the work
-// image and mixes it by parameter 0 ("FX Amount"), keeping alpha unless parameter 1 is 1. Tests
-// make it fail or run out of memory on demand and count its set-up and release.
+// image and mixes it by "FX Amount", keeping alpha unless "Alpha Mode" is 1. Tests make it fail or
+// run out of memory on demand and count its set-up and release.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <new>
 
@@ -11,6 +12,10 @@
 
 namespace zor::test {
 
+// Parameter order of the fixture's table.
+enum FixtureParam : size_t { kFixtureFxAmount, kFixtureAlphaMode, kFixtureBase, kFixtureParamCount };
+
+// One row per FixtureParam, in its order.
 inline constexpr ParamDefRecord kFixtureParams[] = {
     ParamDefRecord{1.0f, "FX Amount"},
     ParamDefRecord{0.0f, "Alpha Mode"},
@@ -36,6 +41,8 @@ struct FixturePlugin {
         bool fSetUp = false;
     };
     static constexpr const PluginTables& tables = kFixtureTables;
+    using Param = FixtureParam;
+    static_assert(tables.params.size() == kFixtureParamCount);
     static void setupEffect(State& state, const FrameFormat&) {
         state.fSetUp = true;
         ++gFixture.setups;
@@ -47,9 +54,10 @@ struct FixturePlugin {
         if (gFixture.runOutOfMemory) throw std::bad_alloc();
         const size_t n = ctx.input.byteCount();
         for (size_t i = 0; i < n; ++i) ctx.work.pPixels[i] = uint8_t(255 - ctx.input.pPixels[i]);
+        const uint32_t amount = uint32_t(scaleParam(ctx.params[kFixtureFxAmount], 255.0f));
+        const bool keepAlpha = scaleParam(ctx.params[kFixtureAlphaMode], 2.0f) < 2;
         mixFxAmount(ctx.output.pPixels, ctx.input.pPixels, ctx.work.pPixels, ctx.format.nWidth,
-                    ctx.format.nHeight, ctx.input.nBytesPerPixel, uint32_t(scaleParam(ctx.params[0], 255.0f)),
-                    scaleParam(ctx.params[1], 2.0f) < 2);
+                    ctx.format.nHeight, ctx.input.nBytesPerPixel, amount, keepAlpha);
         return true;
     }
 };

@@ -3,6 +3,7 @@
 
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "tests/host/host_test_support.h"
@@ -15,17 +16,18 @@ class FrameEntry : public ::testing::Test {
 protected:
     void SetUp() override {
         gFixture = {};
-        obj = newFixture(5, 3, 2);
-        ASSERT_NE(obj, nullptr);
+        fixture.emplace(5, 3, 2);
+        ASSERT_TRUE(fixture->ok());
+        obj = &fixture->obj();
         frame = patternFrame(obj->nFrameBytes);
     }
-    void TearDown() override { callFixture(kReleaseInstance, plugInt(0), obj); }
-    uint32_t call(uint32_t code, void* input) { return callFixture(code, plugPointer(input), obj).ivalue; }
+    uint32_t call(uint32_t code, void* input) { return fixture->call(code, plugPointer(input)).ivalue; }
     std::vector<uint8_t> inverted(const std::vector<uint8_t>& in) {
         std::vector<uint8_t> out(in);
         for (size_t i = 0; i < out.size(); ++i) if (i % 4 != 3) out[i] = uint8_t(255 - in[i]);
         return out;
     }
+    std::optional<Fixture> fixture;  // made in SetUp, after the counters are reset
     PlugObj<FixturePlugin>* obj = nullptr;
     std::vector<uint8_t> frame;
 };
@@ -84,7 +86,7 @@ TEST_F(FrameEntry, ProcessFrameCopyUsesOnlyTheFirstInput) {
 
 TEST_F(FrameEntry, ProcessFrameCopyRefusesBadRecordsWithoutClamping) {
     MessageCapture capture;
-    storeParameter(obj, 0, 1.7f);
+    fixture->set(kFixtureFxAmount, 1.7f);
     std::vector<uint8_t> output(frame.size(), 0xAB);
     void* inputs[1] = {frame.data()};
     void* nullInputs[1] = {nullptr};
@@ -93,7 +95,7 @@ TEST_F(FrameEntry, ProcessFrameCopyRefusesBadRecordsWithoutClamping) {
     for (auto& record : records) EXPECT_EQ(call(kProcessFrameCopy, &record), kPlugFail);
     EXPECT_EQ(call(kProcessFrameCopy, nullptr), kPlugFail);
     EXPECT_EQ(call(kProcessFrame, nullptr), kPlugFail);
-    EXPECT_EQ(obj->aParams[0].flValue, 1.7f);
+    EXPECT_EQ(obj->aParams[kFixtureFxAmount].flValue, 1.7f);
     EXPECT_TRUE(std::all_of(output.begin(), output.end(), [](uint8_t b) { return b == 0xAB; }));
     EXPECT_TRUE(MessageCapture::messages().empty());
     EXPECT_EQ(gFixture.frames, 0);
@@ -142,9 +144,9 @@ TEST_F(FrameEntry, PrologueChecksInOrder) {
     {
         // The instance's own record before any frame: no slot holds pixels.
         MessageCapture capture;
-        storeParameter(obj, 0, -3.0f);
+        fixture->set(kFixtureFxAmount, -3.0f);
         EXPECT_EQ(call(kProcessFrameMulti, obj->fMulti), kPlugFail);
-        EXPECT_EQ(obj->aParams[0].flValue, 0.0f);  // the prologue clamps first
+        EXPECT_EQ(obj->aParams[kFixtureFxAmount].flValue, 0.0f);  // the prologue clamps first
         ASSERT_EQ(MessageCapture::messages().size(), 1u);
         EXPECT_EQ(MessageCapture::messages()[0].text, "Error: No valid input data present");
     }
@@ -220,41 +222,37 @@ TEST_F(FrameEntry, OwnRecordIsNotCopiedOverItself) {
 
 // Large frames are copied in and out by the thread pool, block by block.
 TEST_F(FrameEntry, LargeFramesCopyTheSameOnOneThreadAndMany) {
-    auto* big = newFixture(701, 403, 2);  // 1.1 MB, an odd split
-    ASSERT_NE(big, nullptr);
-    const auto input = patternFrame(big->nFrameBytes, 11);
+    Fixture big(701, 403, 2);  // 1.1 MB, an odd split
+    ASSERT_TRUE(big.ok());
+    const auto input = patternFrame(big.frameBytes(), 11);
     std::vector<uint8_t> expected = inverted(input);
     for (int team : {1, 5}) {
         test::ThreadLimit limit{size_t(team)};
         auto frame = input;
-        ASSERT_EQ(callFixture(kProcessFrame, plugPointer(frame.data()), big).ivalue, kPlugSuccess);
+        ASSERT_EQ(big.processFrame(frame), kPlugSuccess);
         EXPECT_EQ(frame, expected) << team;
         std::vector<uint8_t> output(input.size(), 1);
         void* inputs[1] = {const_cast<uint8_t*>(input.data())};
         FrameCopyRecord record{1, inputs, output.data()};
         gFixture.failFrames = true;
-        EXPECT_EQ(callFixture(kProcessFrameCopy, plugPointer(&record), big).ivalue, kPlugFail);
+        EXPECT_EQ(big.call(kProcessFrameCopy, plugPointer(&record)).ivalue, kPlugFail);
         EXPECT_TRUE(std::all_of(output.begin(), output.end(), [](uint8_t b) { return b == 0; })) << team;
         gFixture.failFrames = false;
     }
-    callFixture(kReleaseInstance, plugInt(0), big);
 }
 
 TEST_F(FrameEntry, ThreeBytePixelsTravelThroughEveryCode) {
-    auto* obj24 = newFixture(7, 2, 1);
-    ASSERT_NE(obj24, nullptr);
+    Fixture obj24(7, 2, 1);
+    ASSERT_TRUE(obj24.ok());
     auto pixels = patternFrame(7 * 2 * 3);
     std::vector<uint8_t> expected(pixels);
     for (auto& b : expected) b = uint8_t(255 - b);
     auto inPlace = pixels;
-    ASSERT_EQ(callFixture(kProcessFrame, plugPointer(inPlace.data()), obj24).ivalue, kPlugSuccess);
+    ASSERT_EQ(obj24.processFrame(inPlace), kPlugSuccess);
     EXPECT_EQ(inPlace, expected);
     std::vector<uint8_t> output(pixels.size());
-    void* inputs[1] = {pixels.data()};
-    FrameCopyRecord record{1, inputs, output.data()};
-    ASSERT_EQ(callFixture(kProcessFrameCopy, plugPointer(&record), obj24).ivalue, kPlugSuccess);
+    ASSERT_EQ(obj24.processFrameCopy(pixels, output), kPlugSuccess);
     EXPECT_EQ(output, expected);
-    callFixture(kReleaseInstance, plugInt(0), obj24);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// Small helpers shared by the framework tests: calling codes, making instances, catching messages.
+// Small helpers shared by the framework tests: the fixture plug-in's instances, catching messages,
+// float bits and test frames.
 #pragma once
 
 #include <cstring>
@@ -7,6 +8,7 @@
 
 #include "host/message_box.h"
 #include "tests/host/fixture_plugin.h"
+#include "tests/support/in_process_instance.h"
 
 namespace zor::test {
 
@@ -35,20 +37,8 @@ public:
     }
 };
 
-inline PlugObj<FixturePlugin>* newFixture(uint32_t width, uint32_t height, uint32_t bitDepth,
-                                          uint32_t orientation = 1) {
-    VideoFormatRecord format{width, height, bitDepth, orientation};
-    PlugValue r = callFixture(kInstantiate, plugPointer(&format), nullptr);
-    if (r.ivalue == kPlugFail) return nullptr;
-    return static_cast<PlugObj<FixturePlugin>*>(r.svalue);
-}
-
-inline uint32_t storeParameter(void* instance, uint32_t index, float value) {
-    ParamSetRecord set{};
-    set.nIndex = index;
-    set.value = plugFloat(value);
-    return callFixture(kStoreParameter, plugPointer(&set), instance).ivalue;
-}
+// The fixture plug-in in-process, released with the object.
+using Fixture = Instance<FixturePlugin>;
 
 inline std::vector<uint8_t> patternFrame(size_t bytes, uint8_t seed = 7) {
     std::vector<uint8_t> frame(bytes);

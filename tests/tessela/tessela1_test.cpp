@@ -52,7 +52,7 @@ int drawsOfOneFrame(T1& t, std::vector<uint8_t>& frame) {
     std::vector<int> sequence(5000);
     for (int& v : sequence) v = crtRand();
     resetCrtRand();
-    EXPECT_EQ(t.process(frame), kPlugSuccess);
+    EXPECT_EQ(t.processFrame(frame), kPlugSuccess);
     const int next = crtRand();
     for (int i = 0; i < 5000; ++i)
         if (sequence[size_t(i)] == next) return i;
@@ -87,13 +87,13 @@ TEST(Tessela1, CountsChangeOnlyAtASpawn) {
     for (const Case& c : cases) {
         T1 t(40, 30, 1);
         std::vector<uint8_t> frame(t.frameBytes());
-        t.process(frame);
+        t.processFrame(frame);
         t.set(kT1NumParticles, c.particles);
         t.set(kT1NumGravityCentres, c.centres);
-        t.process(frame);
+        t.processFrame(frame);
         EXPECT_EQ(t.state().cloud.nParticles, 100) << "no spawn yet";
         t.set(kT1DrawSwitch, 0.5f);
-        t.process(frame);
+        t.processFrame(frame);
         EXPECT_EQ(t.state().cloud.nParticles, c.nParticles);
         EXPECT_EQ(t.state().cloud.nCentres, c.nCentres);
     }
@@ -104,7 +104,7 @@ TEST(Tessela1, OneParticleGivesAClearedFrame) {
         T1 t(32, 24, bitDepth);
         t.set(kT1NumParticles, 0.0f);
         std::vector<uint8_t> frame(t.frameBytes(), 0xC3);
-        t.process(frame);
+        t.processFrame(frame);
         EXPECT_EQ(t.state().cloud.nParticles, 1);
         EXPECT_TRUE(segmentsOf(*t.state().pBuilder).empty());
         EXPECT_TRUE(allZero(frame));
@@ -114,9 +114,9 @@ TEST(Tessela1, OneParticleGivesAClearedFrame) {
 TEST(Tessela1, OutputIsGlowInByteZeroWithThreeQuartersInBytesOneAndTwo) {
     for (uint32_t bitDepth : {1u, 2u}) {
         T1 t(96, 72, bitDepth);
-        const uint32_t b = t.bpp();
+        const uint32_t b = t.bytesPerPixel();
         std::vector<uint8_t> frame(t.frameBytes(), 0x77);
-        for (int n = 0; n < 5; ++n) t.process(frame);
+        for (int n = 0; n < 5; ++n) t.processFrame(frame);
         size_t lit = 0;
         for (size_t i = 0; i < frame.size(); i += b) {
             const uint8_t b0 = frame[i];
@@ -141,7 +141,7 @@ TEST(Tessela1, TheInputIsNeverReadOrChanged) {
         resetCrtRand();
         T1 t(48, 36, 2);
         std::vector<uint8_t> input(t.frameBytes(), fill), output(t.frameBytes(), 0xAB);
-        for (int n = 0; n < 3; ++n) ASSERT_EQ(t.processCopy(input, output), kPlugSuccess);
+        for (int n = 0; n < 3; ++n) ASSERT_EQ(t.processFrameCopy(input, output), kPlugSuccess);
         EXPECT_TRUE(std::all_of(input.begin(), input.end(), [fill](uint8_t v) { return v == fill; }));
         outputs.push_back(output);
     }
@@ -154,7 +154,7 @@ TEST(Tessela1, SegmentsAreClippedToTheCentredBox) {
     std::vector<uint8_t> frame(t.frameBytes());
     bool negative = false;
     for (int n = 0; n < 20; ++n) {
-        t.process(frame);
+        t.processFrame(frame);
         const auto segments = segmentsOf(*t.state().pBuilder);
         ASSERT_FALSE(segments.empty());
         for (const Segment& s : segments) {
@@ -173,7 +173,7 @@ TEST(Tessela1, SegmentsAreClippedToTheCentredBox) {
     // Down to one particle at the next spawn: the previous segments are gone.
     t.set(kT1NumParticles, 0.0f);
     t.set(kT1DrawSwitch, 0.5f);
-    t.process(frame);
+    t.processFrame(frame);
     EXPECT_TRUE(segmentsOf(*t.state().pBuilder).empty());
 }
 
@@ -182,7 +182,7 @@ TEST(Tessela1, NotANumberParametersActAsZero) {
     for (float value : {0.0f, std::nanf("")}) {
         resetCrtRand();
         T1 t(48, 36, 2);
-        for (uint32_t i = 0; i < 14; ++i) t.set(i, value);
+        t.setEvery(value);
         std::vector<uint8_t> frame(t.frameBytes());
         for (int n = 0; n < 3; ++n) outputs.push_back(t.render(frame));
     }
@@ -195,8 +195,8 @@ TEST(Tessela1, EmptyFormatsRun) {
         T1 t(w, h, 2);
         ASSERT_TRUE(t.ok());
         std::vector<uint8_t> frame(4, 0);
-        EXPECT_EQ(t.process(frame), kPlugSuccess);
-        EXPECT_EQ(t.process(frame), kPlugSuccess);
+        EXPECT_EQ(t.processFrame(frame), kPlugSuccess);
+        EXPECT_EQ(t.processFrame(frame), kPlugSuccess);
     }
 }
 

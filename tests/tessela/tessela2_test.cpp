@@ -12,7 +12,11 @@ namespace zor::test {
 namespace {
 
 using T2 = Instance<Tessela2>;
-enum : uint32_t { kDensity, kRange, kNoise, kAlphaMode, kFxAmount };
+using voronoi::kT2AlphaMode;
+using voronoi::kT2Density;
+using voronoi::kT2FxAmount;
+using voronoi::kT2Noise;
+using voronoi::kT2Range;
 
 TEST(Tessela2, SetUpDrawsSitesThenTableThenStart) {
     resetCrtRand();
@@ -60,22 +64,22 @@ TEST(Tessela2, NoiseMovesTheStartOnEveryThirdFrameByDefault) {
 // from a different input.
 struct KeepCase {
     const char* name;
-    uint32_t param;
+    voronoi::Tessela2Param param;
     float value;
     bool blackInput;
 };
 
 TEST(Tessela2, FramesWithoutFourSitesKeepTheLastDiagram) {
     const KeepCase cases[] = {
-        {"black input", kNoise, 0.0f, true},
-        {"density below 1/14", kDensity, 0.07f, false},
-        {"range 1.0", kRange, 1.0f, false},
+        {"black input", kT2Noise, 0.0f, true},
+        {"density below 1/14", kT2Density, 0.07f, false},
+        {"range 1.0", kT2Range, 1.0f, false},
     };
     for (const KeepCase& c : cases) {
         T2 t(40, 30, 2);
-        t.set(kDensity, 1.0f);
-        t.set(kRange, 0.0f);
-        t.set(kNoise, 0.0f);
+        t.set(kT2Density, 1.0f);
+        t.set(kT2Range, 0.0f);
+        t.set(kT2Noise, 0.0f);
         auto scene = sceneFrame(40, 30, 4);
         t.render(scene);
         const auto before = segmentsOf(*t.state().pBuilder);
@@ -102,10 +106,10 @@ TEST(Tessela2, FramesWithoutFourSitesKeepTheLastDiagram) {
 TEST(Tessela2, AFirstFrameWithFewerThanFourSitesMixesTheClearedImage) {
     for (uint32_t bitDepth : {1u, 2u}) {
         T2 t(10, 8, bitDepth);
-        const uint32_t b = t.bpp();
-        t.set(kDensity, 1.0f);
-        t.set(kRange, 0.5f);
-        t.set(kFxAmount, 0.6f);
+        const uint32_t b = t.bytesPerPixel();
+        t.set(kT2Density, 1.0f);
+        t.set(kT2Range, 0.5f);
+        t.set(kT2FxAmount, 0.6f);
         std::vector<uint8_t> frame(t.frameBytes(), 30);
         // Three bright pixels, all through the gate: three sites only.
         for (size_t i = 0; i < 80; ++i) t.state().randomTable[(size_t(t.state().randomStart) + i) & 0xFFFF] = 200;
@@ -123,8 +127,8 @@ TEST(Tessela2, AFirstFrameWithFewerThanFourSitesMixesTheClearedImage) {
 
 TEST(Tessela2, SegmentsTakeTheInputColourAtTheirClampedFirstEnd) {
     T2 t(24, 18, 1);
-    t.set(kDensity, 1.0f);
-    t.set(kRange, 0.0f);
+    t.set(kT2Density, 1.0f);
+    t.set(kT2Range, 0.0f);
     auto scene = sceneFrame(24, 18, 3);
     t.render(scene);
     const auto segments = segmentsOf(*t.state().pBuilder);
@@ -151,9 +155,9 @@ TEST(Tessela2, AlphaWeightedValuesOnThirtyTwoBitFrames) {
     } cases[] = {{0.5f, 1, true}, {0.0f, 1, false}, {1.0f, 1, false}, {0.5f, 0, false}};
     for (const Case& c : cases) {
         T2 t(16, 12, 2);
-        t.set(kDensity, 1.0f);
-        t.set(kRange, 1.0f / 255.0f + 1e-6f);
-        t.set(kAlphaMode, c.alphaMode);
+        t.set(kT2Density, 1.0f);
+        t.set(kT2Range, 1.0f / 255.0f + 1e-6f);
+        t.set(kT2AlphaMode, c.alphaMode);
         std::vector<uint8_t> frame(t.frameBytes(), 0);
         for (size_t i = 0; i < frame.size(); i += 4) {
             frame[i] = 4;
@@ -168,9 +172,9 @@ TEST(Tessela2, AlphaWeightedValuesOnThirtyTwoBitFrames) {
 
 TEST(Tessela2, LineAlphaComesFromTheInputInAlphaModeOne) {
     T2 t(24, 18, 2);
-    t.set(kDensity, 1.0f);
-    t.set(kRange, 0.0f);
-    t.set(kAlphaMode, 0.5f);
+    t.set(kT2Density, 1.0f);
+    t.set(kT2Range, 0.0f);
+    t.set(kT2AlphaMode, 0.5f);
     auto scene = sceneFrame(24, 18, 4);
     for (size_t i = 3; i < scene.size(); i += 4) scene[i] = 77;
     t.render(scene);
@@ -188,10 +192,10 @@ TEST(Tessela2, AlphaModeChangesNothingOnTwentyFourBitFrames) {
     for (float mode : {0.0f, 0.5f, 1.0f}) {
         resetCrtRand();
         T2 t(24, 18, 1);
-        t.set(kDensity, 1.0f);
-        t.set(kRange, 0.1f);
-        t.set(kFxAmount, 0.7f);
-        t.set(kAlphaMode, mode);
+        t.set(kT2Density, 1.0f);
+        t.set(kT2Range, 0.1f);
+        t.set(kT2FxAmount, 0.7f);
+        t.set(kT2AlphaMode, mode);
         auto scene = sceneFrame(24, 18, 3);
         outputs.push_back(t.render(scene));
         const auto work = t.work();
@@ -206,7 +210,7 @@ TEST(Tessela2, NotANumberParametersActAsZero) {
     for (float value : {0.0f, std::nanf("")}) {
         resetCrtRand();
         T2 t(24, 18, 2);
-        for (uint32_t i = 0; i < 5; ++i) t.set(i, value);
+        t.setEvery(value);
         auto scene = sceneFrame(24, 18, 4);
         for (int n = 0; n < 3; ++n) outputs.push_back(t.render(scene));
         EXPECT_EQ(t.state().noiseAccumulator, 0.003f) << "Noise NaN accumulates like Noise 0";
@@ -220,8 +224,8 @@ TEST(Tessela2, EmptyFormatsRunWithoutDividingByZero) {
         T2 t(w, h, 2);
         ASSERT_TRUE(t.ok());
         std::vector<uint8_t> frame(4, 0);
-        EXPECT_EQ(t.process(frame), kPlugSuccess);
-        EXPECT_EQ(t.process(frame), kPlugSuccess);
+        EXPECT_EQ(t.processFrame(frame), kPlugSuccess);
+        EXPECT_EQ(t.processFrame(frame), kPlugSuccess);
     }
 }
 
@@ -230,9 +234,9 @@ TEST(Tessela2, CodesThreeFourteenAndSixteenGiveTheSameFrames) {
     for (int code : {3, 14, 16}) {
         resetCrtRand();
         T2 t(32, 24, 2);
-        t.set(kDensity, 0.8f);
-        t.set(kRange, 0.2f);
-        t.set(kFxAmount, 0.8f);
+        t.set(kT2Density, 0.8f);
+        t.set(kT2Range, 0.2f);
+        t.set(kT2FxAmount, 0.8f);
         auto scene = sceneFrame(32, 24, 4);
         std::vector<uint8_t> out(scene.size(), 0xAB);
         for (int n = 0; n < 2; ++n) {
@@ -249,13 +253,13 @@ TEST(Tessela2, CodesThreeFourteenAndSixteenGiveTheSameFrames) {
 std::vector<uint8_t> runSequence(uint32_t w, uint32_t h, uint32_t bitDepth, int frames) {
     resetCrtRand();
     T2 t(w, h, bitDepth);
-    t.set(kDensity, 0.9f);
-    t.set(kRange, 0.15f);
-    t.set(kNoise, 0.3f);
-    t.set(kFxAmount, 0.85f);
+    t.set(kT2Density, 0.9f);
+    t.set(kT2Range, 0.15f);
+    t.set(kT2Noise, 0.3f);
+    t.set(kT2FxAmount, 0.85f);
     std::vector<uint8_t> all;
     for (int n = 0; n < frames; ++n) {
-        auto out = t.render(sceneFrame(w, h, t.bpp(), uint32_t(n)));
+        auto out = t.render(sceneFrame(w, h, t.bytesPerPixel(), uint32_t(n)));
         all.insert(all.end(), out.begin(), out.end());
     }
     return all;

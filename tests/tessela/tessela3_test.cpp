@@ -14,10 +14,21 @@ namespace zor::test {
 namespace {
 
 using T3 = Instance<Tessela3>;
-enum : uint32_t { kDensity, kSourceValue, kSourceRange, kNoiseStep, kAnimFade, kFxAmount, kUnused };
+using voronoi::kT3AnimFade;
+using voronoi::kT3Density;
+using voronoi::kT3FxAmount;
+using voronoi::kT3NoiseStep;
+using voronoi::kT3SourceRange;
+using voronoi::kT3SourceValue;
 
 voronoi::Tessela3Settings settingsFor(float density, float value, float range, float fade) {
-    float p[voronoi::kT3ParamCount] = {density, value, range, 0.2f, fade, 1.0f, 0.0f};
+    float p[voronoi::kT3ParamCount] = {};
+    p[kT3Density] = density;
+    p[kT3SourceValue] = value;
+    p[kT3SourceRange] = range;
+    p[kT3NoiseStep] = 0.2f;
+    p[kT3AnimFade] = fade;
+    p[kT3FxAmount] = 1.0f;
     return voronoi::tessela3Settings(p);
 }
 
@@ -69,7 +80,7 @@ TEST(Tessela3, FirstFrameScansFromZeroAfterItsNoiseStep) {
     } cases[] = {{0.2f, false}, {1.0f, true}, {0.45f, true}, {0.44f, false}};
     for (const Case& c : cases) {
         T3 t(16, 8, 2);
-        t.set(kNoiseStep, c.noise);
+        t.set(kT3NoiseStep, c.noise);
         t.state().randomStart = 999;
         t.state().noiseAccumulator = 0.1f;
         resetCrtRand();
@@ -111,7 +122,7 @@ TEST(Tessela3, ShownSitesGlideByTheAnimFadeFactor) {
     };
     for (const Case& c : cases) {
         OneTarget one(100, 100);
-        one.t.set(kAnimFade, c.fade);
+        one.t.set(kT3AnimFade, c.fade);
         one.t.state().shownX[0] = c.sx;
         one.t.state().shownY[0] = c.sy;
         const float otherX = one.t.state().shownX[1];
@@ -155,8 +166,8 @@ TEST(Tessela3, BandSelectsTargetsByTheirLuminance) {
         OneTarget one(3, 2);
         const auto colour = colourWithBandLuma(c.luma);
         std::copy(colour.begin(), colour.end(), one.frame.begin() + (2 * 128 + 3) * 4);
-        one.t.set(kSourceValue, c.value);
-        one.t.set(kSourceRange, c.range);
+        one.t.set(kT3SourceValue, c.value);
+        one.t.set(kT3SourceRange, c.range);
         one.t.state().shownX[0] = 50.0f;
         one.t.render(one.frame);
         EXPECT_EQ(one.t.state().shownX[0] == 3.0f, c.taken) << c.luma;
@@ -172,7 +183,7 @@ TEST(Tessela3, DensityGatesTheCandidates) {
     for (const Case& c : cases) {
         OneTarget one(7, 0);
         one.t.state().randomTable[7] = c.entry;
-        one.t.set(kDensity, c.density);
+        one.t.set(kT3Density, c.density);
         one.t.state().shownX[0] = 50.0f;
         one.t.render(one.frame);
         EXPECT_EQ(one.t.state().shownX[0] == 7.0f, c.candidate) << c.density << " entry " << int(c.entry);
@@ -193,8 +204,8 @@ TEST(Tessela3, FramesBelowEightPixelsTakeNoTarget) {
 
 TEST(Tessela3, FewerThanFourTargetsStillEaseButKeepTheLastDiagram) {
     T3 t(48, 32, 2);
-    t.set(kDensity, 1.0f);
-    t.set(kSourceRange, 1.0f);
+    t.set(kT3Density, 1.0f);
+    t.set(kT3SourceRange, 1.0f);
     auto scene = sceneFrame(48, 32, 4);
     t.render(scene);
     const auto before = segmentsOf(*t.state().pBuilder);
@@ -203,11 +214,11 @@ TEST(Tessela3, FewerThanFourTargetsStillEaseButKeepTheLastDiagram) {
     const size_t start = size_t(t.state().randomStart);
     std::fill(t.state().randomTable.get(), t.state().randomTable.get() + 32768, uint8_t(200));
     for (size_t i = 0; i < 3; ++i) t.state().randomTable[(start + i) & 0x7FFF] = 0;
-    t.set(kNoiseStep, 0.0f);
+    t.set(kT3NoiseStep, 0.0f);
     t.state().noiseAccumulator = 0.0f;
     t.state().shownX[2] = 40.0f;
     t.state().shownY[2] = 30.0f;
-    t.set(kAnimFade, 0.0f);
+    t.set(kT3AnimFade, 0.0f);
     t.render(scene);
     EXPECT_EQ(segmentsOf(*t.state().pBuilder), before);
     EXPECT_EQ(t.state().shownX[2], 40.0f + (2.0f - 40.0f) * 0.003f);
@@ -218,9 +229,9 @@ TEST(Tessela3, LinesAndOutputAreOpaqueAndColoursMatchAcrossPixelSizes) {
     for (uint32_t bitDepth : {1u, 2u}) {
         resetCrtRand();
         T3 t(40, 30, bitDepth);
-        t.set(kSourceRange, 1.0f);
-        t.set(kDensity, 1.0f);
-        auto scene = sceneFrame(40, 30, t.bpp());
+        t.set(kT3SourceRange, 1.0f);
+        t.set(kT3Density, 1.0f);
+        auto scene = sceneFrame(40, 30, t.bytesPerPixel());
         auto out = t.render(scene);
         (bitDepth == 1 ? work24 : work32) = t.work();
         if (bitDepth == 2) out32 = out;
@@ -244,7 +255,7 @@ TEST(Tessela3, NotANumberParametersActAsZero) {
     for (float value : {0.0f, std::nanf("")}) {
         resetCrtRand();
         T3 t(24, 18, 2);
-        for (uint32_t i = 0; i < 7; ++i) t.set(i, value);
+        t.setEvery(value);
         auto scene = sceneFrame(24, 18, 4);
         for (int n = 0; n < 3; ++n) outputs.push_back(t.render(scene));
         for (size_t i = 0; i < voronoi::tessela3SiteCapacity(24, 18); ++i) ASSERT_TRUE(std::isfinite(t.state().shownX[i]));
@@ -258,7 +269,7 @@ TEST(Tessela3, EmptyFormatsRun) {
         T3 t(w, h, 1);
         ASSERT_TRUE(t.ok());
         std::vector<uint8_t> frame(4, 0);
-        EXPECT_EQ(t.process(frame), kPlugSuccess);
+        EXPECT_EQ(t.processFrame(frame), kPlugSuccess);
     }
 }
 
@@ -267,8 +278,8 @@ TEST(Tessela3, CodesThreeFourteenAndSixteenGiveTheSameFrames) {
     for (int code : {3, 14, 16}) {
         resetCrtRand();
         T3 t(32, 24, 1);
-        t.set(kAnimFade, 0.3f);
-        t.set(kFxAmount, 0.6f);
+        t.set(kT3AnimFade, 0.3f);
+        t.set(kT3FxAmount, 0.6f);
         auto scene = sceneFrame(32, 24, 3);
         std::vector<uint8_t> out(scene.size(), 0xAB);
         for (int n = 0; n < 3; ++n) {
@@ -284,14 +295,14 @@ TEST(Tessela3, CodesThreeFourteenAndSixteenGiveTheSameFrames) {
 std::vector<uint8_t> runSequence(uint32_t w, uint32_t h, uint32_t bitDepth, int frames) {
     resetCrtRand();
     T3 t(w, h, bitDepth);
-    t.set(kDensity, 0.9f);
-    t.set(kSourceRange, 0.5f);
-    t.set(kNoiseStep, 0.3f);
-    t.set(kAnimFade, 0.4f);
-    t.set(kFxAmount, 0.85f);
+    t.set(kT3Density, 0.9f);
+    t.set(kT3SourceRange, 0.5f);
+    t.set(kT3NoiseStep, 0.3f);
+    t.set(kT3AnimFade, 0.4f);
+    t.set(kT3FxAmount, 0.85f);
     std::vector<uint8_t> all;
     for (int n = 0; n < frames; ++n) {
-        auto out = t.render(sceneFrame(w, h, t.bpp(), uint32_t(n)));
+        auto out = t.render(sceneFrame(w, h, t.bytesPerPixel(), uint32_t(n)));
         all.insert(all.end(), out.begin(), out.end());
     }
     return all;

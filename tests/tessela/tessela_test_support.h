@@ -1,5 +1,5 @@
-// Driving the three Voronoi plug-ins in-process through their dispatchers: instances, parameters,
-// frames through codes 3, 14 and 16, and small test inputs.
+// What the Voronoi plug-in tests share: the three plug-ins, segment lists, small test inputs and
+// frame digests.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,78 +9,13 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/dispatch.h"
 #include "plugins/ZorTessela1/plugin.h"
 #include "plugins/ZorTessela2/plugin.h"
 #include "plugins/ZorTessela3/plugin.h"
+#include "tests/support/in_process_instance.h"
 #include "tests/support/thread_limit.h"
 
 namespace zor::test {
-
-template <class Traits>
-class Instance {
-public:
-    Instance(uint32_t width, uint32_t height, uint32_t bitDepth) {
-        VideoFormatRecord format{width, height, bitDepth, 1};
-        PlugValue r = dispatch<Traits>(kInstantiate, plugPointer(&format), nullptr);
-        if (r.ivalue != kPlugFail) obj = static_cast<PlugObj<Traits>*>(r.svalue);
-    }
-    ~Instance() {
-        if (obj != nullptr) dispatch<Traits>(kReleaseInstance, plugInt(0), obj);
-    }
-    Instance(const Instance&) = delete;
-    Instance& operator=(const Instance&) = delete;
-
-    bool ok() const { return obj != nullptr; }
-    typename Traits::State& state() { return obj->effect; }
-    PlugObj<Traits>& plug() { return *obj; }
-    size_t frameBytes() const { return obj->nFrameBytes; }
-    uint32_t bpp() const { return obj->bytesPerPixel(); }
-
-    void set(uint32_t index, float value) {
-        ParamSetRecord record{};
-        record.nIndex = index;
-        record.value = plugFloat(value);
-        ASSERT_EQ(dispatch<Traits>(kStoreParameter, plugPointer(&record), obj).ivalue, kPlugSuccess);
-    }
-    // Code 3: the frame is changed in place.
-    uint32_t process(std::vector<uint8_t>& frame) {
-        return dispatch<Traits>(kProcessFrame, plugPointer(frame.data()), obj).ivalue;
-    }
-    std::vector<uint8_t> render(const std::vector<uint8_t>& input) {
-        std::vector<uint8_t> frame = input;
-        EXPECT_EQ(process(frame), kPlugSuccess);
-        return frame;
-    }
-    // Code 14 with one input frame.
-    uint32_t processCopy(std::vector<uint8_t>& input, std::vector<uint8_t>& output) {
-        void* inputs[1] = {input.data()};
-        FrameCopyRecord record{1, inputs, output.data()};
-        return dispatch<Traits>(kProcessFrameCopy, plugPointer(&record), obj).ivalue;
-    }
-    // Code 16 with the host's own record and slots.
-    uint32_t processMulti(std::vector<uint8_t>& input, std::vector<uint8_t>& output) {
-        FrameSlot in{kSlotPixels, bpp(), input.data(), obj->nWidth, obj->nHeight, nullptr, 0, 0};
-        FrameSlot out{kSlotPixels, bpp(), output.data(), obj->nWidth, obj->nHeight, nullptr, 0, 0};
-        MultiFrameData record{};
-        record.nInputs = 1;
-        record.nOutputs = 1;
-        record.apInputs[0] = &in;
-        record.apOutputs[0] = &out;
-        return dispatch<Traits>(kProcessFrameMulti, plugPointer(&record), obj).ivalue;
-    }
-    // One frame through code 3 (out becomes a copy of in, changed in place), 14 or 16.
-    uint32_t processWithCode(int code, std::vector<uint8_t>& in, std::vector<uint8_t>& out) {
-        if (code == 14) return processCopy(in, out);
-        if (code == 16) return processMulti(in, out);
-        out = in;
-        return process(out);
-    }
-    std::vector<uint8_t> work() const { return std::vector<uint8_t>(obj->pWorkBuffer, obj->pWorkBuffer + obj->nFrameBytes); }
-
-private:
-    PlugObj<Traits>* obj = nullptr;
-};
 
 struct Segment {
     float x1, y1, x2, y2;

@@ -7,8 +7,9 @@
 #include <vector>
 
 #include "plugins/ZorCubes1/plugin.h"
-#include "tests/voxel/voxel_test_support.h"
+#include "tests/support/in_process_instance.h"
 #include "tests/support/thread_limit.h"
+#include "tests/voxel/voxel_test_support.h"
 
 namespace zor::voxel::test {
 namespace {
@@ -17,33 +18,7 @@ namespace {
 constexpr float kHeight16Up = 0.54296875f;    // (x - 0.5) * 384 = 16.5
 constexpr float kHeight16Down = 0.45703125f;  // (x - 0.5) * 384 = -16.5
 
-class Cubes1Instance {
-public:
-    Cubes1Instance(uint32_t w, uint32_t h, uint32_t bitDepth, uint32_t orientation = 1) {
-        VideoFormatRecord format{w, h, bitDepth, orientation};
-        PlugValue r = dispatch<Cubes1>(kInstantiate, plugPointer(&format), nullptr);
-        obj = r.ivalue == kPlugFail ? nullptr : static_cast<PlugObj<Cubes1>*>(r.svalue);
-    }
-    ~Cubes1Instance() {
-        if (obj != nullptr) dispatch<Cubes1>(kReleaseInstance, plugInt(0), obj);
-    }
-    Cubes1Instance(const Cubes1Instance&) = delete;
-    Cubes1Instance& operator=(const Cubes1Instance&) = delete;
-
-    void set(uint32_t index, float value) {
-        ParamSetRecord record{};
-        record.nIndex = index;
-        record.value = plugFloat(value);
-        ASSERT_EQ(dispatch<Cubes1>(kStoreParameter, plugPointer(&record), obj).ivalue, kPlugSuccess);
-    }
-    // Code 3: the frame is changed in place.
-    uint32_t processFrame(std::vector<uint8_t>& frame) {
-        return dispatch<Cubes1>(kProcessFrame, plugPointer(frame.data()), obj).ivalue;
-    }
-    std::vector<uint8_t> work() const { return {obj->pWorkBuffer, obj->pWorkBuffer + obj->nFrameBytes}; }
-
-    PlugObj<Cubes1>* obj = nullptr;
-};
+using Cubes1Instance = zor::test::Instance<Cubes1>;
 
 // A one-column frame of grey pixels given by memory rows.
 std::vector<uint8_t> greyColumn(std::initializer_list<int> memoryRows, uint32_t bpp = 3) {
@@ -77,9 +52,9 @@ TEST(Cubes1Plugin, WalkDirectionFromOrientationVoxelHeightAndDirection) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Cubes1Instance cubes(1, 8, 1, c.orientation);
-        ASSERT_NE(cubes.obj, nullptr);
+        ASSERT_TRUE(cubes.ok());
         cubes.set(kVoxelHeight, c.voxelHeight);
-        cubes.set(kDirection, c.direction);
+        cubes.set(kVoxelDirection, c.direction);
         std::vector<uint8_t> frame = c.input;
         ASSERT_EQ(cubes.processFrame(frame), kPlugSuccess);
         EXPECT_EQ(frame, c.expected);
@@ -91,7 +66,7 @@ TEST(Cubes1Plugin, WalkDirectionFromOrientationVoxelHeightAndDirection) {
 TEST(Cubes1Plugin, FarEdgeRowPersistsAcrossFrames) {
     const uint32_t h = 8;
     Cubes1Instance cubes(2, h, 2);
-    ASSERT_NE(cubes.obj, nullptr);
+    ASSERT_TRUE(cubes.ok());
     cubes.set(kVoxelHeight, kHeight16Up);
     // Per frame: the two columns' input by counted row (memory row 7 first) and the expected output.
     struct Frame { std::vector<int> column0, column1, expected0, expected1; };
@@ -143,9 +118,9 @@ TEST(Cubes1Plugin, AlphaModeAndFxAmountInTheOutput) {
         SCOPED_TRACE(c.name);
         const uint32_t bpp = c.bitDepth == 2 ? 4 : 3;
         Cubes1Instance cubes(w, h, c.bitDepth);
-        ASSERT_NE(cubes.obj, nullptr);
-        cubes.set(kAlphaMode, c.alphaMode);
-        cubes.set(kFxAmount, c.fxAmount);
+        ASSERT_TRUE(cubes.ok());
+        cubes.set(kVoxelAlphaMode, c.alphaMode);
+        cubes.set(kVoxelFxAmount, c.fxAmount);
         const std::vector<uint8_t> input = randomFrame(size_t(w) * h * bpp, 3);
         std::vector<uint8_t> frame = input;
         ASSERT_EQ(cubes.processFrame(frame), kPlugSuccess);
@@ -165,9 +140,9 @@ TEST(Cubes1Plugin, AlphaModeAndFxAmountInTheOutput) {
 TEST(Cubes1Plugin, FxAmountHalfIsAmount127) {
     const uint32_t w = 3, h = 4;
     Cubes1Instance cubes(w, h, 2);
-    ASSERT_NE(cubes.obj, nullptr);
+    ASSERT_TRUE(cubes.ok());
     cubes.set(kVoxelHeight, 0.5f);
-    cubes.set(kFxAmount, 0.5f);
+    cubes.set(kVoxelFxAmount, 0.5f);
     std::vector<uint8_t> frame(size_t(w) * h * 4, 255);
     ASSERT_EQ(cubes.processFrame(frame), kPlugSuccess);
     for (size_t i = 0; i < frame.size(); ++i) {
@@ -182,7 +157,7 @@ TEST(Cubes1Plugin, OneRowFrameMixesAnUntouchedWorkImage) {
     for (uint32_t bitDepth : {1u, 2u}) {
         const uint32_t bpp = bitDepth == 2 ? 4 : 3, w = 6;
         Cubes1Instance cubes(w, 1, bitDepth);
-        ASSERT_NE(cubes.obj, nullptr);
+        ASSERT_TRUE(cubes.ok());
         const std::vector<uint8_t> input = randomFrame(size_t(w) * bpp, 8);
         std::vector<uint8_t> frame = input;
         ASSERT_EQ(cubes.processFrame(frame), kPlugSuccess);
@@ -196,8 +171,8 @@ TEST(Cubes1Plugin, OneRowFrameMixesAnUntouchedWorkImage) {
 TEST(Cubes1Plugin, NaNParametersGiveADefinedFrame) {
     const uint32_t w = 5, h = 4;
     Cubes1Instance cubes(w, h, 2);
-    ASSERT_NE(cubes.obj, nullptr);
-    for (uint32_t i = 0; i < kVoxelParamCount; ++i) cubes.set(i, std::numeric_limits<float>::quiet_NaN());
+    ASSERT_TRUE(cubes.ok());
+    cubes.setEvery(std::numeric_limits<float>::quiet_NaN());
     const std::vector<uint8_t> input = randomFrame(size_t(w) * h * 4, 13);
     std::vector<uint8_t> frame = input;
     ASSERT_EQ(cubes.processFrame(frame), kPlugSuccess);
@@ -218,7 +193,7 @@ TEST(Cubes1Plugin, MismatchedHostRecordIsRefused) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Cubes1Instance cubes(4, 3, 2);
-        ASSERT_NE(cubes.obj, nullptr);
+        ASSERT_TRUE(cubes.ok());
         std::vector<uint8_t> in = randomFrame(size_t(c.w) * c.h * c.bpp, 2), out(in.size(), 0x55);
         FrameSlot inSlot{kSlotPixels, c.bpp, in.data(), c.w, c.h, nullptr, 0, 0};
         FrameSlot outSlot{kSlotPixels, c.bpp, out.data(), c.w, c.h, nullptr, 0, 0};
@@ -226,7 +201,7 @@ TEST(Cubes1Plugin, MismatchedHostRecordIsRefused) {
         record.nInputs = record.nOutputs = 1;
         record.apInputs[0] = &inSlot;
         record.apOutputs[0] = &outSlot;
-        EXPECT_EQ(dispatch<Cubes1>(kProcessFrameMulti, plugPointer(&record), cubes.obj).ivalue, kPlugFail);
+        EXPECT_EQ(cubes.call(kProcessFrameMulti, plugPointer(&record)).ivalue, kPlugFail);
         EXPECT_EQ(out, std::vector<uint8_t>(in.size(), 0x55));
         EXPECT_EQ(cubes.work(), std::vector<uint8_t>(size_t(4) * 3 * 4, 0));
     }
@@ -241,10 +216,10 @@ TEST(Cubes1Plugin, OneThreadAndManyGiveIdenticalFrames) {
         for (int run = 0; run < 2; ++run) {
             zor::test::ThreadLimit limit(run == 0 ? 1 : 8);
             Cubes1Instance cubes(w, h, bitDepth);
-            ASSERT_NE(cubes.obj, nullptr);
+            ASSERT_TRUE(cubes.ok());
             cubes.set(kVoxelHeight, 1.0f);
-            cubes.set(kAlphaMode, 0.5f);
-            cubes.set(kFxAmount, 0.7f);
+            cubes.set(kVoxelAlphaMode, 0.5f);
+            cubes.set(kVoxelFxAmount, 0.7f);
             results[run] = input;
             ASSERT_EQ(cubes.processFrame(results[run]), kPlugSuccess);
             const std::vector<uint8_t> work = cubes.work();

@@ -51,7 +51,11 @@ TEST(VoxelFrameIntegers, FromParametersAndOrientation) {
     };
     for (const IntegersCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const float params[kVoxelParamCount] = {c.voxelHeight, c.direction, c.alphaMode, c.fxAmount};
+        float params[kVoxelParamCount];
+        params[kVoxelHeight] = c.voxelHeight;
+        params[kVoxelDirection] = c.direction;
+        params[kVoxelAlphaMode] = c.alphaMode;
+        params[kVoxelFxAmount] = c.fxAmount;
         const VoxelFrameIntegers f = voxelFrameIntegers(params, c.orientation);
         EXPECT_EQ(f.nVoxelHeight, c.nVoxelHeight);
         EXPECT_EQ(f.fFlip, c.fFlip);
@@ -71,7 +75,11 @@ TEST(VoxelFrameIntegers, FlatBandAroundOneHalf) {
         {0.5f - 1.1f * step, 1, true},  {0.5f + 1.1f * step, 1, false},
     };
     for (const Case& c : cases) {
-        const float params[kVoxelParamCount] = {c.value, 0.0f, 0.0f, 1.0f};
+        float params[kVoxelParamCount];
+        params[kVoxelHeight] = c.value;
+        params[kVoxelDirection] = 0.0f;
+        params[kVoxelAlphaMode] = 0.0f;
+        params[kVoxelFxAmount] = 1.0f;
         const VoxelFrameIntegers f = voxelFrameIntegers(params, 1);
         EXPECT_EQ(f.nVoxelHeight, c.height) << c.value;
         EXPECT_EQ(f.fFlip, c.fFlip) << c.value;

@@ -13,12 +13,14 @@
 #include <vector>
 
 #include "../host/plug_client.h"
-#include "../host/plugin_loader.h"
 #include "../host/record_layout.h"
+#include "../../support/plugin_loader.h"
 #include "png_rgba.h"
 
 namespace zor::platform {
 namespace {
+
+using test::PluginLoader;
 
 int compare(const std::string& a, const std::string& b) {
     RgbaImage x, y;

@@ -14,11 +14,13 @@
 #include "describe.h"
 #include "float_settings.h"
 #include "frames.h"
-#include "plugin_loader.h"
 #include "record_layout.h"
+#include "../../support/plugin_loader.h"
 
 namespace zor::platform {
 namespace {
+
+using test::PluginLoader;
 
 constexpr FormatCase kFormats[] = {
     {64, 48, 2, 1},

@@ -3,12 +3,14 @@
 #include <map>
 #include <memory>
 
-#include "../host/plugin_loader.h"
+#include "../../support/plugin_loader.h"
 #include "pe_image.h"
 #include "win32_api.h"
 
-namespace zor::platform {
+namespace zor::test {
 namespace {
+
+namespace pe = platform::pe;
 
 struct Loaded {
     pe::PeImage image;
@@ -55,4 +57,4 @@ void PluginLoader::close() {
 
 bool PluginLoader::entryStillMapped() const { return pEntry != nullptr && pe::imageContaining(pEntry) != nullptr; }
 
-}  // namespace zor::platform
+}  // namespace zor::test

@@ -8,7 +8,7 @@
 #include <dlfcn.h>
 #endif
 
-namespace zor::platform {
+namespace zor::test {
 
 PluginLoader::PluginLoader(std::string path) : sPath(std::move(path)) {}
 
@@ -75,4 +75,4 @@ bool PluginLoader::entryStillMapped() const {
 
 #endif
 
-}  // namespace zor::platform
+}  // namespace zor::test

@@ -1,11 +1,12 @@
 // A plug-in library opened by path the way a host opens it (LoadLibrary or dlopen), its plugMain
 // looked up by the plain name, and a way to ask whether the library is still mapped after the
-// host let go of it.
+// host let go of it. Nothing of the plug-ins' own headers is used, so that the platform host can
+// build it with any toolchain; the 32-bit Windows check links its own PE loader in its place.
 #pragma once
 
 #include <string>
 
-namespace zor::platform {
+namespace zor::test {
 
 class PluginLoader {
 public:
@@ -30,4 +31,4 @@ private:
     void* pEntry = nullptr;
 };
 
-}  // namespace zor::platform
+}  // namespace zor::test
