@@ -6,6 +6,7 @@
 // ramps longer than two rows take a scalar loop.
 #include <cstring>
 
+#include "effects/luma.h"
 #include "effects/voxel/column_walk.h"
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -96,9 +97,12 @@ ZOR_AVX2_INLINE void stepGroup(GroupState<kAlpha>& g, const uint8_t* source, uin
     if constexpr (kCh == 3) bytes[3] = zero;
 
     // luma, bar, top and the visible count, as the portable walk computes them.
-    __m256i luma = _mm256_srli_epi32(_mm256_mullo_epi32(bytes[0], _mm256_set1_epi32(4899)), 14);
-    luma = _mm256_add_epi32(luma, _mm256_srli_epi32(_mm256_mullo_epi32(bytes[1], _mm256_set1_epi32(9617)), 14));
-    luma = _mm256_add_epi32(luma, _mm256_srli_epi32(_mm256_mullo_epi32(bytes[2], _mm256_set1_epi32(1869)), 14));
+    const __m256i w0 = _mm256_set1_epi32(int32_t(kLumaWeights[0]));
+    const __m256i w1 = _mm256_set1_epi32(int32_t(kLumaWeights[1]));
+    const __m256i w2 = _mm256_set1_epi32(int32_t(kLumaWeights[2]));
+    __m256i luma = _mm256_srli_epi32(_mm256_mullo_epi32(bytes[0], w0), kLumaShift);
+    luma = _mm256_add_epi32(luma, _mm256_srli_epi32(_mm256_mullo_epi32(bytes[1], w1), kLumaShift));
+    luma = _mm256_add_epi32(luma, _mm256_srli_epi32(_mm256_mullo_epi32(bytes[2], w2), kLumaShift));
     const __m256i bar = _mm256_srli_epi32(_mm256_mullo_epi32(luma, vVoxelHeight), 8);
     const __m256i top = _mm256_add_epi32(vRowNext, bar);
     const __m256i visible = _mm256_sub_epi32(top, g.nMaxTop);
