@@ -66,8 +66,7 @@ void renderEmboss(const FrameContext& ctx, EmbossIsa isa) {
                               rowBytes,
                               embossTapOffset(taps.nPositive, ptrdiff_t(rowBytes), b),
                               embossTapOffset(taps.nNegative, ptrdiff_t(rowBytes), b),
-                              amount,
-                              EmbossMixWeights(amount)};
+                              amount};
         return embossAndMix(rows, embossBlockSteps(b, isa));
     }
 

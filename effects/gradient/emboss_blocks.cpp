@@ -34,13 +34,13 @@ inline void finishRow(const EmbossRows& f, ptrdiff_t r) {
     uint8_t* work = f.work + offset;
     const uint8_t* in = f.in + offset;
     const bool inner = f.width >= 3 && r > 0 && r < f.rows - 1;
-    if (!inner) return embossMixRow<B>(out, in, work, f.width, f.weights);
+    if (!inner) return embossMixRow<B>(out, in, work, f.width, f.amount);
     embossRow<B>(in, work, f.amount == 255 ? out : nullptr, f.width, f.positive, f.negative);
     if (f.amount == 0) return void(std::memcpy(out, in, f.rowBytes));
-    if (f.amount != 255) return embossMixRow<B>(out, in, work, f.width, f.weights);
+    if (f.amount != 255) return embossMixRow<B>(out, in, work, f.width, f.amount);
     const size_t last = f.rowBytes - B;
-    embossMixRow<B>(out, in, work, 1, f.weights);
-    embossMixRow<B>(out + last, in + last, work + last, 1, f.weights);
+    embossMixRow<B>(out, in, work, 1, f.amount);
+    embossMixRow<B>(out + last, in + last, work + last, 1, f.amount);
 }
 
 // Every inner row of the block except its first and last is greyed just before the row above it

@@ -24,7 +24,6 @@ struct EmbossRows {
     ptrdiff_t positive = 0;  // byte offsets of the two outer taps from the centre pixel
     ptrdiff_t negative = 0;
     uint32_t amount = 0;
-    EmbossMixWeights weights{0};
 };
 
 struct EmbossRowRange {

@@ -1,5 +1,5 @@
-// The cheaper forms of the emboss frame step against the plain ones: the 16-bit mix formulas
-// against the framework's for every amount and byte pair, and the one-pass frame step, in every
+// The cheaper forms of the emboss frame step against the plain ones: its mix rows against the
+// framework's mix for every amount and byte pair, and the one-pass frame step, in every
 // instruction set the processor offers, against the grey pass, the nine-weight filter and the
 // framework's mix run one after the other.
 #include <gtest/gtest.h>
@@ -8,19 +8,45 @@
 
 #include "effects/gradient/emboss.h"
 #include "effects/gradient/emboss_rows.h"
+#include "host/mix.h"
 #include "tests/gradient/emboss_test_support.h"
 
 namespace zor::gradient {
 namespace {
 
-TEST(EmbossMix, SixteenBitFormulasEqualTheFrameworksMixForEveryAmountAndBytePair) {
-    for (uint32_t a = 0; a <= 255; ++a) {
-        const EmbossMixWeights w(a);
-        for (uint32_t s1 = 0; s1 <= 255; ++s1) {
-            for (uint32_t s2 = 0; s2 <= 255; ++s2) {
-                const auto where = ::testing::Message() << "a=" << a << " s1=" << s1 << " s2=" << s2;
-                ASSERT_EQ(embossMixPlus(w.na, w.a, uint8_t(s1), uint8_t(s2)), mixPlus(a, s1, s2)) << where;
-                ASSERT_EQ(embossMixOver(w, uint8_t(s1), uint8_t(s2)), mixOver(a, s1, s2)) << where;
+// Every byte pair (s1, s2) once, in the colour bytes of a row of pixels; byte 3 of 4-byte pixels
+// holds other values, which the mix must leave as the input's.
+struct PairRow {
+    std::vector<uint8_t> s1, s2;
+    size_t pixels;
+};
+
+PairRow pairRow(uint32_t b) {
+    constexpr size_t kPairs = 256 * 256;
+    PairRow row{{}, {}, (kPairs + 2) / 3};
+    row.s1.resize(row.pixels * b);
+    row.s2.resize(row.pixels * b);
+    for (size_t i = 0; i < row.s1.size(); ++i) {
+        const size_t k = i / b * 3 + i % b;  // the pair of a colour byte
+        row.s1[i] = uint8_t(i % b == 3 ? i * 7 : k >> 8);
+        row.s2[i] = uint8_t(i % b == 3 ? i * 5 : k);
+    }
+    return row;
+}
+
+// The frame step's mix rows, as compiled, against the framework's mix for every amount and byte pair:
+// the plus form on 4-byte pixels with byte 3 taken from the input, the over form on 3-byte pixels.
+TEST(EmbossMix, MixRowsEqualTheFrameworksMixForEveryAmountAndBytePair) {
+    for (uint32_t b : {3u, 4u}) {
+        const PairRow row = pairRow(b);
+        std::vector<uint8_t> out(row.s1.size());
+        for (uint32_t a = 0; a <= 255; ++a) {
+            if (b == 4) embossMixRow<4>(out.data(), row.s1.data(), row.s2.data(), row.pixels, a);
+            else embossMixRow<3>(out.data(), row.s1.data(), row.s2.data(), row.pixels, a);
+            for (size_t i = 0; i < out.size(); ++i) {
+                const uint8_t s1 = row.s1[i], s2 = row.s2[i];
+                const uint8_t want = b == 3 ? mixOver(a, s1, s2) : i % 4 == 3 ? s1 : mixPlus(a, s1, s2);
+                ASSERT_EQ(out[i], want) << "b=" << b << " a=" << a << " s1=" << int(s1) << " s2=" << int(s2);
             }
         }
     }
