@@ -43,7 +43,7 @@ void embossAndMix(const EmbossRows& f, const EmbossBlockSteps& steps) {
 
 }  // namespace
 
-void renderEmboss(const FrameContext& ctx, EmbossIsa isa) {
+void renderEmboss(const FrameContext& ctx, Isa isa) {
     uint8_t* in = ctx.input.pPixels;
     uint8_t* out = ctx.output.pPixels;
     uint8_t* work = ctx.work.pPixels;
@@ -78,7 +78,7 @@ void renderEmboss(const FrameContext& ctx, EmbossIsa isa) {
 }
 
 void renderEmboss(const FrameContext& ctx) {
-    renderEmboss(ctx, embossIsaAvailable(EmbossIsa::kAvx2) ? EmbossIsa::kAvx2 : EmbossIsa::kBaseline);
+    renderEmboss(ctx, bestIsa());
 }
 
 }  // namespace zor::gradient

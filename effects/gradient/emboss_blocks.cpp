@@ -59,44 +59,27 @@ template <uint32_t B>
 const EmbossBlockSteps kBaselineSteps{greyEdges<B>, stream<B>};
 
 // The same steps compiled for AVX2: flatten pulls the row loops into these functions, where the
-// vectoriser may use 256-bit registers. Not on Windows, where GCC does not keep the stack aligned
-// for the 32-byte spills that such code may make.
-#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__)) && !defined(_WIN32)
-#define ZOR_EMBOSS_HAS_AVX2 1
+// vectoriser may use 256-bit registers.
+#ifdef ZOR_AVX2_VARIANTS
 template <uint32_t B>
-__attribute__((target("avx2"), flatten)) void greyEdgesAvx2(const EmbossRows& f, EmbossRowRange block) {
+ZOR_TARGET_AVX2 __attribute__((flatten)) void greyEdgesAvx2(const EmbossRows& f, EmbossRowRange block) {
     greyEdges<B>(f, block);
 }
 
 template <uint32_t B>
-__attribute__((target("avx2"), flatten)) void streamAvx2(const EmbossRows& f, EmbossRowRange block) {
+ZOR_TARGET_AVX2 __attribute__((flatten)) void streamAvx2(const EmbossRows& f, EmbossRowRange block) {
     stream<B>(f, block);
 }
 
 template <uint32_t B>
 const EmbossBlockSteps kAvx2Steps{greyEdgesAvx2<B>, streamAvx2<B>};
-
-bool processorHasAvx2() {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2");
-}
 #endif
 
 }  // namespace
 
-bool embossIsaAvailable(EmbossIsa isa) {
-    if (isa == EmbossIsa::kBaseline) return true;
-#ifdef ZOR_EMBOSS_HAS_AVX2
-    static const bool avx2 = processorHasAvx2();
-    return avx2;
-#else
-    return false;
-#endif
-}
-
-const EmbossBlockSteps& embossBlockSteps(uint32_t bytesPerPixel, EmbossIsa isa) {
-#ifdef ZOR_EMBOSS_HAS_AVX2
-    if (isa == EmbossIsa::kAvx2) return bytesPerPixel == 4 ? kAvx2Steps<4> : kAvx2Steps<3>;
+const EmbossBlockSteps& embossBlockSteps(uint32_t bytesPerPixel, Isa isa) {
+#ifdef ZOR_AVX2_VARIANTS
+    if (isa == Isa::kAvx2) return bytesPerPixel == 4 ? kAvx2Steps<4> : kAvx2Steps<3>;
 #else
     (void)isa;
 #endif

@@ -8,18 +8,17 @@
 
 #include "effects/luma.h"
 #include "effects/voxel/column_walk.h"
+#include "host/cpu_features.h"
 
-#if defined(__x86_64__) || defined(__i386__)
-#define ZOR_VOXEL_HAS_AVX2 1
+#ifdef ZOR_AVX2_VARIANTS
 #include <immintrin.h>
 #endif
 
 namespace zor::voxel::walk {
 
-#ifdef ZOR_VOXEL_HAS_AVX2
+#ifdef ZOR_AVX2_VARIANTS
 
-#define ZOR_AVX2 __attribute__((target("avx2")))
-#define ZOR_AVX2_INLINE __attribute__((target("avx2"), always_inline)) inline
+#define ZOR_AVX2_INLINE ZOR_TARGET_AVX2 __attribute__((always_inline)) inline
 
 namespace {
 
@@ -177,7 +176,7 @@ ZOR_AVX2_INLINE void stepGroup(GroupState<kAlpha>& g, const uint8_t* source, uin
 }
 
 template <uint32_t kBpp, AlphaRule kAlpha>
-ZOR_AVX2 void walkGroups(const BlockWalk& walk, uint32_t x0) {
+ZOR_TARGET_AVX2 void walkGroups(const BlockWalk& walk, uint32_t x0) {
     constexpr int kCh = kChannels<kAlpha>;
     constexpr size_t kGroupBytes = size_t(kLanes) * kBpp;
     GroupState<kAlpha> groups[kGroups];
@@ -218,22 +217,12 @@ void walkBlockAvx2(const BlockWalk& walk, uint32_t x0) {
     walkGroups<kBpp, kAlpha>(walk, x0);
 }
 
-bool avx2WalkSupported() {
-    static const bool supported = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") != 0;
-    }();
-    return supported;
-}
-
 #else
 
 template <uint32_t kBpp, AlphaRule kAlpha>
 void walkBlockAvx2(const BlockWalk& walk, uint32_t x0) {
     walkBlockPortable<kBpp, kAlpha>(walk, x0, kBlockColumns);
 }
-
-bool avx2WalkSupported() { return false; }
 
 #endif
 

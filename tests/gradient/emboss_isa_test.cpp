@@ -10,6 +10,7 @@
 #include "effects/gradient/emboss_rows.h"
 #include "host/mix.h"
 #include "tests/gradient/emboss_test_support.h"
+#include "tests/support/each_isa.h"
 
 namespace zor::gradient {
 namespace {
@@ -52,12 +53,8 @@ TEST(EmbossMix, MixRowsEqualTheFrameworksMixForEveryAmountAndBytePair) {
     }
 }
 
-std::vector<EmbossIsa> availableIsas() {
-    std::vector<EmbossIsa> isas;
-    for (EmbossIsa isa : {EmbossIsa::kBaseline, EmbossIsa::kAvx2})
-        if (embossIsaAvailable(isa)) isas.push_back(isa);
-    return isas;
-}
+// The frame step in each instruction set.
+class EmbossFrameStep : public zor::test::EachIsa {};
 
 struct Size {
     uint32_t w, h;
@@ -65,43 +62,44 @@ struct Size {
 
 // Frames with and without inner pixels, a long row (vector loops with tails), and one large enough
 // to be split between threads; every amount on the small frame, the telling ones on the others.
-TEST(EmbossFrameStep, EveryInstructionSetGivesTheBytesOfTheStepsOneAfterAnother) {
+TEST_P(EmbossFrameStep, GivesTheBytesOfTheStepsOneAfterAnother) {
     const Size sizes[] = {{7, 6}, {1, 4}, {2, 2}, {3, 3}, {4, 9}, {70, 5}, {131, 3}, {160, 120}};
     const uint32_t someAmounts[] = {0, 1, 127, 128, 254, 255};
+    const Isa isa = GetParam();
     uint32_t seed = 500;
-    for (EmbossIsa isa : availableIsas()) {
-        for (uint32_t b : {3u, 4u}) {
-            for (const Size& s : sizes) {
-                std::vector<uint32_t> amounts(someAmounts, someAmounts + std::size(someAmounts));
-                if (s.w == 7) for (uint32_t a = 0; a <= 255; ++a) amounts.push_back(a);
-                for (uint32_t d = 1; d <= 4; ++d) {
-                    for (uint32_t amount : amounts) {
-                        const size_t n = size_t(s.w) * s.h * b;
-                        const std::vector<uint8_t> input = test::randomBytes(n, ++seed);
-                        std::vector<uint8_t> work(n, 0), in = input, out(n, 0x5A);
-                        // Direction and FX Amount values that map to d and amount.
-                        const float params[2] = {amount == 255 ? 1.0f : (float(amount) + 0.5f) / 255.0f,
-                                                 float(d - 1) / 3.0f + 0.1f};
-                        FrameContext ctx;
-                        ctx.format = FrameFormat{s.w, s.h, b, 1};
-                        ctx.input = ImageView{in.data(), s.w, s.h, b};
-                        ctx.output = ImageView{out.data(), s.w, s.h, b};
-                        ctx.work = ImageView{work.data(), s.w, s.h, b};
-                        ctx.params = params;
-                        renderEmboss(ctx, isa);
-                        const test::ReferenceFrame ref =
-                            test::referenceFrame(input, std::vector<uint8_t>(n, 0), s.w, s.h, b, d, amount);
-                        const auto where = ::testing::Message() << "isa " << int(isa) << " b=" << b << " " << s.w << "x"
-                                                                << s.h << " d=" << d << " amount " << amount;
-                        ASSERT_EQ(in, ref.input) << where;
-                        ASSERT_EQ(work, ref.work) << where;
-                        ASSERT_EQ(out, ref.output) << where;
-                    }
+    for (uint32_t b : {3u, 4u}) {
+        for (const Size& s : sizes) {
+            std::vector<uint32_t> amounts(someAmounts, someAmounts + std::size(someAmounts));
+            if (s.w == 7) for (uint32_t a = 0; a <= 255; ++a) amounts.push_back(a);
+            for (uint32_t d = 1; d <= 4; ++d) {
+                for (uint32_t amount : amounts) {
+                    const size_t n = size_t(s.w) * s.h * b;
+                    const std::vector<uint8_t> input = test::randomBytes(n, ++seed);
+                    std::vector<uint8_t> work(n, 0), in = input, out(n, 0x5A);
+                    // Direction and FX Amount values that map to d and amount.
+                    const float params[2] = {amount == 255 ? 1.0f : (float(amount) + 0.5f) / 255.0f,
+                                             float(d - 1) / 3.0f + 0.1f};
+                    FrameContext ctx;
+                    ctx.format = FrameFormat{s.w, s.h, b, 1};
+                    ctx.input = ImageView{in.data(), s.w, s.h, b};
+                    ctx.output = ImageView{out.data(), s.w, s.h, b};
+                    ctx.work = ImageView{work.data(), s.w, s.h, b};
+                    ctx.params = params;
+                    renderEmboss(ctx, isa);
+                    const test::ReferenceFrame ref =
+                        test::referenceFrame(input, std::vector<uint8_t>(n, 0), s.w, s.h, b, d, amount);
+                    const auto where = ::testing::Message() << "b=" << b << " " << s.w << "x" << s.h << " d=" << d
+                                                            << " amount " << amount;
+                    ASSERT_EQ(in, ref.input) << where;
+                    ASSERT_EQ(work, ref.work) << where;
+                    ASSERT_EQ(out, ref.output) << where;
                 }
             }
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Isas, EmbossFrameStep, zor::test::allIsas(), zor::test::isaTestName);
 
 }  // namespace
 }  // namespace zor::gradient
