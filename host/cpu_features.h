@@ -7,9 +7,9 @@
 // variant's functions) and runs it when isaAvailable(Isa::kAvx2) holds. The variants are built for
 // every x86 target except 64-bit Windows. AVX2 code may keep 32-byte values on the stack: on Linux
 // GCC realigns the stack of such a function, and on 32-bit Windows, whose callers keep only 4-byte
-// alignment, it reaches them with unaligned moves (measured: the AVX2 emboss there takes about half
-// the baseline's time, with the same bytes). On 64-bit Windows GCC gives them slots it takes to be
-// 32-byte aligned without aligning the stack, which can fault, so no variant is built there.
+// alignment, it reaches them with unaligned moves, which are safe (and the variants still run well
+// ahead of the baseline there). On 64-bit Windows GCC gives them slots it takes to be 32-byte
+// aligned without aligning the stack, which can fault, so no variant is built there.
 #pragma once
 
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__)) && !defined(_WIN64)
