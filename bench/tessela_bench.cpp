@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "host/mix.h"
-#include "effects/voronoi/frame_passes.h"
+#include "host/frame_copy.h"
 #include "effects/voronoi/segment_drawing.h"
 #include "effects/voronoi/site_scan.h"
 #include "host/crt_rand.h"
@@ -195,7 +195,7 @@ void Tessela2Stage(benchmark::State& state) {
                 zor::voronoi::drawSegments(s.builder, s.view(s.input), s.view(s.work), false, s.segments);
                 break;
             case kClearAndMix:
-                zor::voronoi::clearImage(s.view(s.work));
+                zor::clearFrame(s.work.data(), s.view(s.work).byteCount());
                 zor::mixFxAmount(s.output.data(), s.input.data(), s.work.data(), uint32_t(s.w), uint32_t(s.h), 4, 255, true);
                 break;
             case kCopies:

@@ -38,12 +38,11 @@ struct FrameContext {
     std::span<const float> params;
 };
 
-// trunc(value x scale) in float arithmetic, as the parameters are mapped; a NaN maps to 0 so that a
-// host's NaN never reaches an integer conversion.
-inline int32_t scaleParam(float value, float scale) {
-    float product = value * scale;
-    if (!(product == product)) return 0;
-    return static_cast<int32_t>(product);
-}
+// A parameter value with a NaN read as 0: the one guard every parameter mapping goes through, so
+// that a host's NaN never reaches an integer conversion, a count or a value kept across frames.
+inline float nanAsZero(float value) { return value == value ? value : 0.0f; }
+
+// trunc(value x scale) in float arithmetic, as the parameters are mapped; a NaN maps to 0.
+inline int32_t scaleParam(float value, float scale) { return static_cast<int32_t>(nanAsZero(value * scale)); }
 
 }  // namespace zor

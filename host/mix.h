@@ -8,14 +8,19 @@
 
 namespace zor {
 
-// floor(v / 255) for v up to 65534, in 16-bit lanes.
-constexpr uint16_t div255(uint32_t v) { return static_cast<uint16_t>((v + 1 + (v >> 8)) >> 8); }
+// floor(v / 255) for v up to 65535. Written as a plain division: on 16-bit lanes the compiler divides
+// by the constant with a multiply-high and a shift.
+constexpr uint16_t div255(uint32_t v) { return static_cast<uint16_t>(v / 255); }
+
+// Added to a numerator before the division by 255 so that the quotient rounds to nearest: 255 is
+// odd, so an exact quotient is never halfway between two integers.
+inline constexpr uint16_t kMixRounding = 127;
 
 // nearest(((255 - a) * s1 + a * s2) / 255), exact in 16-bit integers (so that it vectorises on
 // 16-bit lanes): 255 is odd, so the exact quotient is never halfway between two integers and adding
 // 127 rounds it; the sum stays below 65153.
 constexpr uint8_t mixPlus16(uint16_t inverse, uint16_t amount, uint8_t s1, uint8_t s2) {
-    return static_cast<uint8_t>(div255(static_cast<uint16_t>(inverse * s1 + amount * s2 + 127)));
+    return static_cast<uint8_t>(div255(static_cast<uint16_t>(inverse * s1 + amount * s2 + kMixRounding)));
 }
 
 constexpr uint8_t mixPlus(uint32_t a, uint32_t s1, uint32_t s2) {
@@ -41,8 +46,8 @@ constexpr OverFactors overFactors(uint32_t a) {
 }
 
 constexpr uint8_t mixOver16(OverFactors f, uint8_t s1, uint8_t s2) {
-    const uint16_t spill = div255(static_cast<uint16_t>(f.m * s2 + 127));
-    return static_cast<uint8_t>(div255(static_cast<uint16_t>(f.inverse * s1 + f.k * s2 + 127 + spill)));
+    const uint16_t spill = div255(static_cast<uint16_t>(f.m * s2 + kMixRounding));
+    return static_cast<uint8_t>(div255(static_cast<uint16_t>(f.inverse * s1 + f.k * s2 + kMixRounding + spill)));
 }
 
 constexpr uint8_t mixOver(uint32_t a, uint32_t s1, uint32_t s2) {

@@ -43,7 +43,7 @@ void embossAndMix(const EmbossRows& f, const EmbossBlockSteps& steps) {
 
 }  // namespace
 
-void renderEmboss(const FrameContext& ctx, EmbossIsa isa) {
+void renderEmboss(const FrameContext& ctx, Isa isa) {
     uint8_t* in = ctx.input.pPixels;
     uint8_t* out = ctx.output.pPixels;
     uint8_t* work = ctx.work.pPixels;
@@ -66,8 +66,7 @@ void renderEmboss(const FrameContext& ctx, EmbossIsa isa) {
                               rowBytes,
                               embossTapOffset(taps.nPositive, ptrdiff_t(rowBytes), b),
                               embossTapOffset(taps.nNegative, ptrdiff_t(rowBytes), b),
-                              amount,
-                              EmbossMixWeights(amount)};
+                              amount};
         return embossAndMix(rows, embossBlockSteps(b, isa));
     }
 
@@ -79,7 +78,7 @@ void renderEmboss(const FrameContext& ctx, EmbossIsa isa) {
 }
 
 void renderEmboss(const FrameContext& ctx) {
-    renderEmboss(ctx, embossIsaAvailable(EmbossIsa::kAvx2) ? EmbossIsa::kAvx2 : EmbossIsa::kBaseline);
+    renderEmboss(ctx, bestIsa());
 }
 
 }  // namespace zor::gradient

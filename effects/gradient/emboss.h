@@ -18,7 +18,7 @@ enum EmbossParam : size_t { kEmbossFxAmount, kEmbossDirection, kEmbossParamCount
 // holds their grey values afterwards), the work image's inner pixels are rewritten, its border never.
 void renderEmboss(const FrameContext& ctx);
 
-// The same with a chosen instruction set (one that embossIsaAvailable reports), for comparing them.
-void renderEmboss(const FrameContext& ctx, EmbossIsa isa);
+// The same with a chosen instruction set (one that isaAvailable reports), for comparing them.
+void renderEmboss(const FrameContext& ctx, Isa isa);
 
 }  // namespace zor::gradient

@@ -34,13 +34,13 @@ inline void finishRow(const EmbossRows& f, ptrdiff_t r) {
     uint8_t* work = f.work + offset;
     const uint8_t* in = f.in + offset;
     const bool inner = f.width >= 3 && r > 0 && r < f.rows - 1;
-    if (!inner) return embossMixRow<B>(out, in, work, f.width, f.weights);
+    if (!inner) return embossMixRow<B>(out, in, work, f.width, f.amount);
     embossRow<B>(in, work, f.amount == 255 ? out : nullptr, f.width, f.positive, f.negative);
     if (f.amount == 0) return void(std::memcpy(out, in, f.rowBytes));
-    if (f.amount != 255) return embossMixRow<B>(out, in, work, f.width, f.weights);
+    if (f.amount != 255) return embossMixRow<B>(out, in, work, f.width, f.amount);
     const size_t last = f.rowBytes - B;
-    embossMixRow<B>(out, in, work, 1, f.weights);
-    embossMixRow<B>(out + last, in + last, work + last, 1, f.weights);
+    embossMixRow<B>(out, in, work, 1, f.amount);
+    embossMixRow<B>(out + last, in + last, work + last, 1, f.amount);
 }
 
 // Every inner row of the block except its first and last is greyed just before the row above it
@@ -59,44 +59,27 @@ template <uint32_t B>
 const EmbossBlockSteps kBaselineSteps{greyEdges<B>, stream<B>};
 
 // The same steps compiled for AVX2: flatten pulls the row loops into these functions, where the
-// vectoriser may use 256-bit registers. Not on Windows, where GCC does not keep the stack aligned
-// for the 32-byte spills that such code may make.
-#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__)) && !defined(_WIN32)
-#define ZOR_EMBOSS_HAS_AVX2 1
+// vectoriser may use 256-bit registers.
+#ifdef ZOR_AVX2_VARIANTS
 template <uint32_t B>
-__attribute__((target("avx2"), flatten)) void greyEdgesAvx2(const EmbossRows& f, EmbossRowRange block) {
+ZOR_TARGET_AVX2 __attribute__((flatten)) void greyEdgesAvx2(const EmbossRows& f, EmbossRowRange block) {
     greyEdges<B>(f, block);
 }
 
 template <uint32_t B>
-__attribute__((target("avx2"), flatten)) void streamAvx2(const EmbossRows& f, EmbossRowRange block) {
+ZOR_TARGET_AVX2 __attribute__((flatten)) void streamAvx2(const EmbossRows& f, EmbossRowRange block) {
     stream<B>(f, block);
 }
 
 template <uint32_t B>
 const EmbossBlockSteps kAvx2Steps{greyEdgesAvx2<B>, streamAvx2<B>};
-
-bool processorHasAvx2() {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2");
-}
 #endif
 
 }  // namespace
 
-bool embossIsaAvailable(EmbossIsa isa) {
-    if (isa == EmbossIsa::kBaseline) return true;
-#ifdef ZOR_EMBOSS_HAS_AVX2
-    static const bool avx2 = processorHasAvx2();
-    return avx2;
-#else
-    return false;
-#endif
-}
-
-const EmbossBlockSteps& embossBlockSteps(uint32_t bytesPerPixel, EmbossIsa isa) {
-#ifdef ZOR_EMBOSS_HAS_AVX2
-    if (isa == EmbossIsa::kAvx2) return bytesPerPixel == 4 ? kAvx2Steps<4> : kAvx2Steps<3>;
+const EmbossBlockSteps& embossBlockSteps(uint32_t bytesPerPixel, Isa isa) {
+#ifdef ZOR_AVX2_VARIANTS
+    if (isa == Isa::kAvx2) return bytesPerPixel == 4 ? kAvx2Steps<4> : kAvx2Steps<3>;
 #else
     (void)isa;
 #endif

@@ -2,14 +2,15 @@
 // first and last inner rows (which the neighbouring blocks read), done for every block before any
 // block takes the second, then the block streamed row by row (grey the row below, filter the row,
 // mix it).
-// Each step exists for the baseline instruction set and, where the compiler and processor offer it,
-// for AVX2; the integer arithmetic makes both give the same bytes.
+// Each step exists for the baseline instruction set and, where host/cpu_features.h builds AVX2
+// variants, for AVX2; the integer arithmetic makes both give the same bytes.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
 #include "effects/gradient/emboss_rows.h"
+#include "host/cpu_features.h"
 
 namespace zor::gradient {
 
@@ -24,7 +25,6 @@ struct EmbossRows {
     ptrdiff_t positive = 0;  // byte offsets of the two outer taps from the centre pixel
     ptrdiff_t negative = 0;
     uint32_t amount = 0;
-    EmbossMixWeights weights{0};
 };
 
 struct EmbossRowRange {
@@ -39,11 +39,7 @@ struct EmbossBlockSteps {
     EmbossBlockStep stream;
 };
 
-enum class EmbossIsa { kBaseline, kAvx2 };
-
-bool embossIsaAvailable(EmbossIsa isa);
-
-// The steps for 3- or 4-byte pixels in one instruction set, which must be available.
-const EmbossBlockSteps& embossBlockSteps(uint32_t bytesPerPixel, EmbossIsa isa);
+// The steps for 3- or 4-byte pixels in one instruction set, which must be available (isaAvailable).
+const EmbossBlockSteps& embossBlockSteps(uint32_t bytesPerPixel, Isa isa);
 
 }  // namespace zor::gradient

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "host/mix.h"
+
 namespace zor::gradient {
 
 static_assert(std::endian::native == std::endian::little, "4-byte pixels are read as little-endian words");
@@ -95,44 +97,24 @@ void embossRow(const uint8_t* in, uint8_t* work, uint8_t* copy, uint32_t width, 
     }
 }
 
-// The FX Amount mix for one amount a, in 16-bit steps. It gives exactly the framework's mix:
-// - plus form (4-byte pixels): nearest(((255 - a) s1 + a s2) / 255) = ((255 - a) s1 + a s2 + 127) / 255,
-//   whose numerator is at most 65152;
-// - over form (3-byte pixels): nearest(((255 - a) 255 s1 + a^2 s2) / 65025). With a^2 = 255 qa + ra,
-//   t = (255 - a) 255 s1 + a^2 s2 + 32512 = 255 ((255 - a) s1 + qa s2 + 127) + ra s2 + 127, and
-//   floor(t / 65025) = floor(y / 255) with y = (255 - a) s1 + qa s2 + 127 + floor((ra s2 + 127) / 255),
-//   each term at most 65152.
-struct EmbossMixWeights {
-    explicit constexpr EmbossMixWeights(uint32_t amount)
-        : a(uint16_t(amount)), na(uint16_t(255 - amount)), qa(uint16_t(amount * amount / 255)),
-          ra(uint16_t(amount * amount % 255)) {}
-    uint16_t a, na, qa, ra;
-};
-
-constexpr uint8_t embossMixPlus(uint16_t na, uint16_t a, uint8_t s1, uint8_t s2) {
-    return uint8_t(uint16_t(na * s1 + a * s2 + 127) / 255);
-}
-
-constexpr uint8_t embossMixOver(const EmbossMixWeights& w, uint8_t s1, uint8_t s2) {
-    const uint16_t y = uint16_t(w.na * s1 + w.qa * s2 + 127 + uint16_t(w.ra * s2 + 127) / 255);
-    return uint8_t(y / 255);
-}
-
-// One run of pixels of the mix with the input's alpha kept: the bytes the framework's mixFxAmount
-// gives for them. dst must not overlap src1 or src2. 4-byte pixels are mixed in all four bytes with
-// one weight, which keeps the loop uniform, and get the input's alpha back afterwards.
+// One run of pixels of the mix with the input's alpha kept, by the framework's 16-bit formulas
+// (mixPlus16 for 4-byte pixels, mixOver16 for 3-byte pixels): the bytes mixFxAmount gives for them.
+// dst must not overlap src1 or src2. 4-byte pixels are mixed in all four bytes with one weight,
+// which keeps the loop uniform, and get the input's alpha back afterwards.
 template <uint32_t B>
 void embossMixRow(uint8_t* __restrict dst, const uint8_t* __restrict src1, const uint8_t* __restrict src2,
-                  size_t pixels, const EmbossMixWeights& w) {
+                  size_t pixels, uint32_t amount) {
     const size_t n = pixels * B;
     if constexpr (B == 4) {
-        for (size_t i = 0; i < n; ++i) dst[i] = embossMixPlus(w.na, w.a, src1[i], src2[i]);
+        const uint16_t inverse = uint16_t(255 - amount), a = uint16_t(amount);
+        for (size_t i = 0; i < n; ++i) dst[i] = mixPlus16(inverse, a, src1[i], src2[i]);
         for (size_t i = 0; i < n; i += 4) {
             const uint32_t alpha = embossLoadWord(src1 + i) & 0xFF000000u;
             embossStoreWord(dst + i, (embossLoadWord(dst + i) & 0x00FFFFFFu) | alpha);
         }
     } else {
-        for (size_t i = 0; i < n; ++i) dst[i] = embossMixOver(w, src1[i], src2[i]);
+        const OverFactors f = overFactors(amount);
+        for (size_t i = 0; i < n; ++i) dst[i] = mixOver16(f, src1[i], src2[i]);
     }
 }
 

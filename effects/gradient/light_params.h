@@ -10,10 +10,7 @@
 
 namespace zor::gradient {
 
-inline float paramValue(std::span<const float> params, size_t index) {
-    const float value = params[index];
-    return value == value ? value : 0.0f;
-}
+inline float paramValue(std::span<const float> params, size_t index) { return nanAsZero(params[index]); }
 
 // trunc(value x scale), in float like every parameter product.
 inline int32_t paramFactor(std::span<const float> params, size_t index, float scale) {

@@ -16,17 +16,25 @@ namespace {
 inline int32_t halfSum(const uint8_t* pixel) { return (int32_t(pixel[0]) + pixel[1] + pixel[2]) >> 1; }
 
 #if defined(__SSE2__)
-// Four 4-byte pixels per step. Each byte is widened to 16 bits and multiplied by a 16-bit factor
-// keeping the high half: with the factor 4 x weight, (c x 4w) >> 16 is exactly (c x w) >> 14, each
-// product shifted on its own as computeLuma does. The half-sum multiplies by 1 and keeps the low
-// half. Then the three terms of each pixel are added (byte 3 has factor 0).
+// The 16-bit factor f of a luminance weight w whose high half (c x f) >> 16 is exactly
+// (c x w) >> kLumaShift: f = w x 2^(16 - kLumaShift).
+constexpr int16_t highHalfFactor(uint32_t weight) { return int16_t(weight << (16 - kLumaShift)); }
+
+static_assert(kLumaShift <= 16 && (kLumaWeights[0] << (16 - kLumaShift)) <= 0xFFFF &&
+                  (kLumaWeights[1] << (16 - kLumaShift)) <= 0xFFFF && (kLumaWeights[2] << (16 - kLumaShift)) <= 0xFFFF,
+              "every luminance factor fits an unsigned 16-bit lane");
+
+// Four 4-byte pixels per step. Each byte is widened to 16 bits and multiplied by its weight's
+// high-half factor, each product shifted on its own as computeLuma does. The half-sum multiplies by 1
+// and keeps the low half. Then the three terms of each pixel are added (byte 3 has factor 0).
 template <bool kHalfSum>
 size_t fillRowOfWords(const uint8_t* src, int32_t* out, size_t width) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i ones = _mm_set1_epi16(1);
-    const __m128i weights = kHalfSum ? _mm_setr_epi16(1, 1, 1, 0, 1, 1, 1, 0)
-                                     : _mm_setr_epi16(4 * 4899, int16_t(4 * 9617), 4 * 1869, 0, 4 * 4899,
-                                                      int16_t(4 * 9617), 4 * 1869, 0);
+    constexpr int16_t f0 = highHalfFactor(kLumaWeights[0]), f1 = highHalfFactor(kLumaWeights[1]),
+                      f2 = highHalfFactor(kLumaWeights[2]);
+    const __m128i weights =
+        kHalfSum ? _mm_setr_epi16(1, 1, 1, 0, 1, 1, 1, 0) : _mm_setr_epi16(f0, f1, f2, 0, f0, f1, f2, 0);
     size_t x = 0;
     for (; x + 4 <= width; x += 4) {
         const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 4 * x));

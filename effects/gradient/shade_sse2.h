@@ -2,21 +2,15 @@
 // bytes of shadeChannel and of the FX Amount mix's plus form:
 //   (k x c) >> 8 for k in -256..1024 is the high half of (16 k) x (16 c), both factors in 16 bits;
 //   ((lit - c) x fade) >> 8 is the high half of 2 (lit - c) x 128 fade;
-//   the mix ((255 - a) c + a s + 127) / 255 stays below 65153, where x / 255 = (x + 1 + (x >> 8)) >> 8.
+//   the mix is mixPlus16 lane by lane: its numerator stays below 65153, where the division by shifts holds.
 #pragma once
 
 #include <cstdint>
 
-namespace zor::gradient {
-
-// x / 255 for x in 0..65534, by shifts: the division the vector mix uses, kept here so that its
-// range can be checked.
-constexpr uint32_t divideBy255(uint32_t x) { return (x + 1 + (x >> 8)) >> 8; }
-
-}  // namespace zor::gradient
-
 #if defined(__SSE2__)
 #include <emmintrin.h>
+
+#include "host/mix.h"
 
 namespace zor::gradient {
 
@@ -41,11 +35,16 @@ inline __m128i shadeLanes(__m128i c, __m128i light16, const ShadeVectors& v) {
     return _mm_add_epi16(c, _mm_mulhi_epi16(_mm_add_epi16(difference, difference), v.fade128));
 }
 
+// div255 of every lane x in 0..65279, by shifts: (x + 1 + (x >> 8)) >> 8, the sum within 16 bits.
+inline __m128i div255Lanes(__m128i x) {
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_srli_epi16(x, 8)), 8);
+}
+
 // The plus form of the mix of input lanes c with shaded lanes s.
 inline __m128i mixLanes(__m128i c, __m128i s, const ShadeVectors& v) {
     const __m128i x = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(c, v.inverseAmount), _mm_mullo_epi16(s, v.amount)),
-                                    _mm_set1_epi16(127));
-    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_srli_epi16(x, 8)), 8);
+                                    _mm_set1_epi16(kMixRounding));
+    return div255Lanes(x);
 }
 
 // The lights of four pixels, times 16, spread over the lanes of their bytes: pixels 0 and 1 in

@@ -6,14 +6,14 @@
 #include <cstddef>
 #include <span>
 
-namespace zor::voronoi {
+#include "effects/frame.h"
 
-inline float paramOrZero(float value) { return value == value ? value : 0.0f; }
+namespace zor::voronoi {
 
 // Copies the frame's parameters with every NaN replaced by 0.
 template <size_t N>
 void readParams(std::span<const float> params, float (&out)[N]) {
-    for (size_t i = 0; i < N; ++i) out[i] = i < params.size() ? paramOrZero(params[i]) : 0.0f;
+    for (size_t i = 0; i < N; ++i) out[i] = i < params.size() ? nanAsZero(params[i]) : 0.0f;
 }
 
 }  // namespace zor::voronoi

@@ -16,10 +16,12 @@ struct GravityCentre {
     float x, y, z;
 };
 
-// w is set to 1 at a spawn and to 0.1 by every step; nothing reads it.
+// The particle record holds four floats, 16 bytes a particle. w is kept with it: set to 1 at a
+// spawn and to 0.1 by every step; nothing reads it.
 struct ParticlePosition {
     float x, y, z, w;
 };
+static_assert(sizeof(ParticlePosition) == 16);
 
 struct ParticleVelocity {
     float x, y, z;

@@ -4,7 +4,6 @@ zor_add_effect_library(zor_tessela
   ${CMAKE_CURRENT_LIST_DIR}/random_gate.cpp
   ${CMAKE_CURRENT_LIST_DIR}/site_scan.cpp
   ${CMAKE_CURRENT_LIST_DIR}/site_easing.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/frame_passes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/segment_drawing.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tessela2.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tessela3.cpp

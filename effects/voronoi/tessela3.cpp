@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "host/frame_copy.h"
 #include "host/mix.h"
-#include "effects/voronoi/frame_passes.h"
 #include "effects/voronoi/param_guard.h"
 #include "effects/voronoi/random_gate.h"
 #include "effects/voronoi/segment_drawing.h"
@@ -82,7 +82,7 @@ void renderTessela3(Tessela3State& state, const FrameContext& ctx) {
                                      float(in.nWidth) - 1.0f, 0.0f, float(in.nHeight) - 1.0f, 0.0f, 1);
         }
     }
-    clearImage(ctx.work);
+    clearFrame(ctx.work.pPixels, ctx.work.byteCount());
     drawSegments(*state.pBuilder, in, ctx.work, false, state.segments);
     mixFxAmount(ctx.output.pPixels, in.pPixels, ctx.work.pPixels, in.nWidth, in.nHeight, in.nBytesPerPixel,
                 uint32_t(scaleParam(p[kT3FxAmount], 255.0f)), false);

@@ -63,16 +63,9 @@ template <uint32_t kBpp, AlphaRule kAlpha>
 void walkBlockPortable(const BlockWalk& walk, uint32_t x0, uint32_t count);
 
 // The AVX2 walk of a full block of kBlockColumns columns from x0: the same bytes as the portable
-// walk. Only for nVoxelHeight 0..kMaxVoxelHeight and when avx2WalkUsable() holds.
+// walk. Only for nVoxelHeight 0..kMaxVoxelHeight and when isaAvailable(Isa::kAvx2) holds (a build
+// without AVX2 variants walks the block portably).
 template <uint32_t kBpp, AlphaRule kAlpha>
 void walkBlockAvx2(const BlockWalk& walk, uint32_t x0);
-
-// Whether this processor runs the AVX2 walk (and this build has it).
-bool avx2WalkSupported();
-
-// The AVX2 walk is used when supported and enabled; tests switch it off to check the portable walk
-// on the same frames.
-bool avx2WalkUsable();
-void setAvx2WalkEnabled(bool enabled);
 
 }  // namespace zor::voxel::walk

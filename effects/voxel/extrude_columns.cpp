@@ -1,7 +1,6 @@
 #include "effects/voxel/extrude_columns.h"
 
 #include <algorithm>
-#include <atomic>
 #include <climits>
 #include <cstddef>
 
@@ -104,11 +103,9 @@ void walkBlockPortable(const BlockWalk& walk, uint32_t x0, uint32_t count) {
 
 namespace {
 
-std::atomic<bool> gAvx2Enabled{true};
-
 template <uint32_t kBpp, AlphaRule kAlpha>
 void extrudeAll(const uint8_t* pInput, uint32_t nWidth, uint32_t nHeight, int32_t nVoxelHeight, bool fFlip,
-                uint8_t* pWorkBuffer) {
+                uint8_t* pWorkBuffer, Isa isa) {
     const ptrdiff_t rowBytes = ptrdiff_t(nWidth) * kBpp;
     const ptrdiff_t startRow = fFlip ? 0 : ptrdiff_t(nHeight) - 1;
     const ptrdiff_t rowStep = fFlip ? rowBytes : -rowBytes;
@@ -116,7 +113,7 @@ void extrudeAll(const uint8_t* pInput, uint32_t nWidth, uint32_t nHeight, int32_
     uint8_t* workStart = pWorkBuffer + startRow * rowBytes;
     const BlockWalk walk{inStart, workStart, rowStep, ptrdiff_t(nHeight), fFlip ? 0 : 1, nVoxelHeight};
     // The AVX2 walk keeps rows and bars in 32-bit lanes.
-    const bool useAvx2 = avx2WalkUsable() && nVoxelHeight >= 0 && nVoxelHeight <= kMaxVoxelHeight &&
+    const bool useAvx2 = isa == Isa::kAvx2 && nVoxelHeight >= 0 && nVoxelHeight <= kMaxVoxelHeight &&
                          nHeight <= uint32_t(INT32_MAX - 2 * kMaxBar);
     const size_t blocks = (size_t(nWidth) + kBlockColumns - 1) / kBlockColumns;
     // A block walks every row of its columns; a pixel costs a few steps, about four copied bytes each.
@@ -135,30 +132,33 @@ void extrudeAll(const uint8_t* pInput, uint32_t nWidth, uint32_t nHeight, int32_
 }
 
 }  // namespace
-
-bool avx2WalkUsable() { return avx2WalkSupported() && gAvx2Enabled.load(std::memory_order_relaxed); }
-void setAvx2WalkEnabled(bool enabled) { gAvx2Enabled.store(enabled, std::memory_order_relaxed); }
-
 }  // namespace walk
 
 void extrudeColumns(const uint8_t* pInput, uint32_t nWidth, uint32_t nHeight, uint32_t nBytesPerPixel,
-                    int32_t nVoxelHeight, int32_t nAlphaIndex, bool fFlip, uint8_t* pWorkBuffer) {
+                    int32_t nVoxelHeight, int32_t nAlphaIndex, bool fFlip, uint8_t* pWorkBuffer, Isa isa) {
+    using walk::AlphaRule;
+    using walk::extrudeAll;
     if (nHeight < 2 || nWidth == 0) return;
     if (nBytesPerPixel == 3) {
-        walk::extrudeAll<3, walk::AlphaRule::None>(pInput, nWidth, nHeight, nVoxelHeight, fFlip, pWorkBuffer);
+        extrudeAll<3, AlphaRule::None>(pInput, nWidth, nHeight, nVoxelHeight, fFlip, pWorkBuffer, isa);
     } else if (nBytesPerPixel == 4) {
         switch (nAlphaIndex) {
             case 1:
-                walk::extrudeAll<4, walk::AlphaRule::Ramp>(pInput, nWidth, nHeight, nVoxelHeight, fFlip, pWorkBuffer);
+                extrudeAll<4, AlphaRule::Ramp>(pInput, nWidth, nHeight, nVoxelHeight, fFlip, pWorkBuffer, isa);
                 break;
             case 2:
-                walk::extrudeAll<4, walk::AlphaRule::Opaque>(pInput, nWidth, nHeight, nVoxelHeight, fFlip, pWorkBuffer);
+                extrudeAll<4, AlphaRule::Opaque>(pInput, nWidth, nHeight, nVoxelHeight, fFlip, pWorkBuffer, isa);
                 break;
             default:
-                walk::extrudeAll<4, walk::AlphaRule::Copy>(pInput, nWidth, nHeight, nVoxelHeight, fFlip, pWorkBuffer);
+                extrudeAll<4, AlphaRule::Copy>(pInput, nWidth, nHeight, nVoxelHeight, fFlip, pWorkBuffer, isa);
                 break;
         }
     }
+}
+
+void extrudeColumns(const uint8_t* pInput, uint32_t nWidth, uint32_t nHeight, uint32_t nBytesPerPixel,
+                    int32_t nVoxelHeight, int32_t nAlphaIndex, bool fFlip, uint8_t* pWorkBuffer) {
+    extrudeColumns(pInput, nWidth, nHeight, nBytesPerPixel, nVoxelHeight, nAlphaIndex, fFlip, pWorkBuffer, bestIsa());
 }
 
 }  // namespace zor::voxel

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "host/cpu_features.h"
+
 namespace zor::voxel {
 
 // Largest bar scale a frame produces (|trunc((Voxel Height - 0.5) * 384)| at 0 or 1).
@@ -18,5 +20,9 @@ inline constexpr int32_t kMaxVoxelHeight = 192;
 // never cleared: the far-edge row of a column that no bar reaches keeps its earlier contents.
 void extrudeColumns(const uint8_t* pInput, uint32_t nWidth, uint32_t nHeight, uint32_t nBytesPerPixel,
                     int32_t nVoxelHeight, int32_t nAlphaIndex, bool fFlip, uint8_t* pWorkBuffer);
+
+// The same with a chosen instruction set (one that isaAvailable reports), for comparing them.
+void extrudeColumns(const uint8_t* pInput, uint32_t nWidth, uint32_t nHeight, uint32_t nBytesPerPixel,
+                    int32_t nVoxelHeight, int32_t nAlphaIndex, bool fFlip, uint8_t* pWorkBuffer, Isa isa);
 
 }  // namespace zor::voxel

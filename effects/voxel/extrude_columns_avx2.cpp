@@ -6,19 +6,19 @@
 // ramps longer than two rows take a scalar loop.
 #include <cstring>
 
+#include "effects/luma.h"
 #include "effects/voxel/column_walk.h"
+#include "host/cpu_features.h"
 
-#if defined(__x86_64__) || defined(__i386__)
-#define ZOR_VOXEL_HAS_AVX2 1
+#ifdef ZOR_AVX2_VARIANTS
 #include <immintrin.h>
 #endif
 
 namespace zor::voxel::walk {
 
-#ifdef ZOR_VOXEL_HAS_AVX2
+#ifdef ZOR_AVX2_VARIANTS
 
-#define ZOR_AVX2 __attribute__((target("avx2")))
-#define ZOR_AVX2_INLINE __attribute__((target("avx2"), always_inline)) inline
+#define ZOR_AVX2_INLINE ZOR_TARGET_AVX2 __attribute__((always_inline)) inline
 
 namespace {
 
@@ -96,9 +96,12 @@ ZOR_AVX2_INLINE void stepGroup(GroupState<kAlpha>& g, const uint8_t* source, uin
     if constexpr (kCh == 3) bytes[3] = zero;
 
     // luma, bar, top and the visible count, as the portable walk computes them.
-    __m256i luma = _mm256_srli_epi32(_mm256_mullo_epi32(bytes[0], _mm256_set1_epi32(4899)), 14);
-    luma = _mm256_add_epi32(luma, _mm256_srli_epi32(_mm256_mullo_epi32(bytes[1], _mm256_set1_epi32(9617)), 14));
-    luma = _mm256_add_epi32(luma, _mm256_srli_epi32(_mm256_mullo_epi32(bytes[2], _mm256_set1_epi32(1869)), 14));
+    const __m256i w0 = _mm256_set1_epi32(int32_t(kLumaWeights[0]));
+    const __m256i w1 = _mm256_set1_epi32(int32_t(kLumaWeights[1]));
+    const __m256i w2 = _mm256_set1_epi32(int32_t(kLumaWeights[2]));
+    __m256i luma = _mm256_srli_epi32(_mm256_mullo_epi32(bytes[0], w0), kLumaShift);
+    luma = _mm256_add_epi32(luma, _mm256_srli_epi32(_mm256_mullo_epi32(bytes[1], w1), kLumaShift));
+    luma = _mm256_add_epi32(luma, _mm256_srli_epi32(_mm256_mullo_epi32(bytes[2], w2), kLumaShift));
     const __m256i bar = _mm256_srli_epi32(_mm256_mullo_epi32(luma, vVoxelHeight), 8);
     const __m256i top = _mm256_add_epi32(vRowNext, bar);
     const __m256i visible = _mm256_sub_epi32(top, g.nMaxTop);
@@ -173,7 +176,7 @@ ZOR_AVX2_INLINE void stepGroup(GroupState<kAlpha>& g, const uint8_t* source, uin
 }
 
 template <uint32_t kBpp, AlphaRule kAlpha>
-ZOR_AVX2 void walkGroups(const BlockWalk& walk, uint32_t x0) {
+ZOR_TARGET_AVX2 void walkGroups(const BlockWalk& walk, uint32_t x0) {
     constexpr int kCh = kChannels<kAlpha>;
     constexpr size_t kGroupBytes = size_t(kLanes) * kBpp;
     GroupState<kAlpha> groups[kGroups];
@@ -214,22 +217,12 @@ void walkBlockAvx2(const BlockWalk& walk, uint32_t x0) {
     walkGroups<kBpp, kAlpha>(walk, x0);
 }
 
-bool avx2WalkSupported() {
-    static const bool supported = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") != 0;
-    }();
-    return supported;
-}
-
 #else
 
 template <uint32_t kBpp, AlphaRule kAlpha>
 void walkBlockAvx2(const BlockWalk& walk, uint32_t x0) {
     walkBlockPortable<kBpp, kAlpha>(walk, x0, kBlockColumns);
 }
-
-bool avx2WalkSupported() { return false; }
 
 #endif
 

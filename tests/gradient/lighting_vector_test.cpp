@@ -9,15 +9,23 @@
 namespace zor::gradient {
 namespace {
 
-TEST(VectorShading, DivisionBy255ByShiftsHoldsOverTheMixRange) {
-    for (uint32_t x = 0; x <= 255 * 255 + 127; ++x) ASSERT_EQ(divideBy255(x), x / 255) << x;
-}
-
 #if defined(__SSE2__)
 uint16_t lane(__m128i v, int i) {
     alignas(16) uint16_t lanes[8];
     _mm_store_si128(reinterpret_cast<__m128i*>(lanes), v);
     return lanes[i];
+}
+
+// Over the whole range it is written for, which holds every numerator of the mix (up to 255 x 255 + 127).
+TEST(VectorShading, DivisionBy255ByShiftsIsExactUpTo65279) {
+    constexpr uint32_t kLast = 65279;
+    for (uint32_t x0 = 0; x0 <= kLast; x0 += 8) {
+        uint32_t x[8];
+        for (uint32_t i = 0; i < 8; ++i) x[i] = x0 + i <= kLast ? x0 + i : kLast;
+        const __m128i q = div255Lanes(_mm_setr_epi16(int16_t(x[0]), int16_t(x[1]), int16_t(x[2]), int16_t(x[3]),
+                                                     int16_t(x[4]), int16_t(x[5]), int16_t(x[6]), int16_t(x[7])));
+        for (int i = 0; i < 8; ++i) ASSERT_EQ(lane(q, i), x[i] / 255) << x[i];
+    }
 }
 
 TEST(VectorShading, ShadeLanesMatchShadeChannel) {

@@ -31,12 +31,6 @@ TEST(Mix, IntegerFormsEqualTheFormulasForEveryInput) {
     EXPECT_EQ(mismatches, 0);
 }
 
-TEST(Mix, ShiftDivisionIsExactUpTo65534) {
-    uint32_t mismatches = 0;
-    for (uint32_t v = 0; v <= 65534; ++v) mismatches += div255(v) != v / 255;
-    EXPECT_EQ(mismatches, 0u);
-}
-
 struct PixelCase {
     uint32_t amount;
     uint8_t s1, s2;

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "effects/voxel/column_walk.h"
 #include "effects/voxel/extrude_columns.h"
 #include "tests/voxel/voxel_test_support.h"
+#include "tests/support/each_isa.h"
 #include "tests/support/thread_limit.h"
 
 namespace zor::voxel::test {
@@ -193,17 +193,9 @@ TEST(ExtrudeColumns, FlippedWalkIgnoresTheLastMemoryRow) {
     EXPECT_EQ(first, second);
 }
 
-// Both walks of a block (the portable one, and the AVX2 one where the processor has it) against
-// the plain column walk.
-class BothWalks : public ::testing::TestWithParam<bool> {
-protected:
-    void SetUp() override {
-        if (GetParam() && !walk::avx2WalkSupported()) GTEST_SKIP() << "no AVX2 on this processor";
-        walk::setAvx2WalkEnabled(GetParam());
-        ASSERT_EQ(walk::avx2WalkUsable(), GetParam());
-    }
-    void TearDown() override { walk::setAvx2WalkEnabled(true); }
-};
+// Both walks of a block (the portable one, and the AVX2 one where the build and processor have it)
+// against the plain column walk.
+class BothWalks : public zor::test::EachIsa {};
 
 // Blocks of neighbouring columns, the reciprocal table, the running ramp and the rows stored ahead
 // of the silhouette give the bytes of the plain column walk, for widths on both sides of a block
@@ -222,7 +214,7 @@ TEST_P(BothWalks, MatchThePlainColumnWalk) {
                         const std::vector<uint8_t> in = randomFrame(size_t(s.w) * s.h * bpp, ++seed);
                         std::vector<uint8_t> got = randomFrame(in.size(), ~seed);
                         std::vector<uint8_t> want = got;
-                        extrudeColumns(in.data(), s.w, s.h, bpp, height, alphaIndex, fFlip, got.data());
+                        extrudeColumns(in.data(), s.w, s.h, bpp, height, alphaIndex, fFlip, got.data(), GetParam());
                         referenceWalk(in.data(), s.w, s.h, bpp, height, alphaIndex, fFlip, want.data());
                         ASSERT_EQ(got, want) << s.w << "x" << s.h << " bpp " << bpp << " flip " << fFlip
                                              << " height " << height << " alpha " << alphaIndex;
@@ -246,7 +238,7 @@ TEST_P(BothWalks, MatchThePlainColumnWalkOnGradients) {
             for (int32_t height : {38, 192}) {
                 for (int32_t alphaIndex : {0, 1, 2}) {
                     std::vector<uint8_t> got(in.size(), kSentinel), want(in.size(), kSentinel);
-                    extrudeColumns(in.data(), w, h, bpp, height, alphaIndex, fFlip, got.data());
+                    extrudeColumns(in.data(), w, h, bpp, height, alphaIndex, fFlip, got.data(), GetParam());
                     referenceWalk(in.data(), w, h, bpp, height, alphaIndex, fFlip, want.data());
                     ASSERT_EQ(got, want) << "bpp " << bpp << " flip " << fFlip << " height " << height;
                 }
@@ -264,11 +256,11 @@ TEST_P(BothWalks, OneThreadAndManyGiveIdenticalBytes) {
                 std::vector<uint8_t> single(in.size(), kSentinel), many(in.size(), kSentinel);
                 {
                     zor::test::ThreadLimit limit(1);
-                    extrudeColumns(in.data(), w, h, bpp, 120, alphaIndex, fFlip, single.data());
+                    extrudeColumns(in.data(), w, h, bpp, 120, alphaIndex, fFlip, single.data(), GetParam());
                 }
                 {
                     zor::test::ThreadLimit limit(8);
-                    extrudeColumns(in.data(), w, h, bpp, 120, alphaIndex, fFlip, many.data());
+                    extrudeColumns(in.data(), w, h, bpp, 120, alphaIndex, fFlip, many.data(), GetParam());
                 }
                 EXPECT_EQ(single, many) << "bpp " << bpp << " flip " << fFlip << " alpha " << alphaIndex;
             }
@@ -276,8 +268,7 @@ TEST_P(BothWalks, OneThreadAndManyGiveIdenticalBytes) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Walks, BothWalks, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Avx2" : "Portable"; });
+INSTANTIATE_TEST_SUITE_P(Walks, BothWalks, zor::test::allIsas(), zor::test::isaTestName);
 
 }  // namespace
 }  // namespace zor::voxel::test
