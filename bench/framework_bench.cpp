@@ -52,8 +52,8 @@ void BM_Entry(benchmark::State& state) {
         benchmark::DoNotOptimize(dispatch<IdlePlugin>(kCode, plugPointer(arg), obj).ivalue);
         benchmark::ClobberMemory();
     }
-    const double callSeconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - loopStart).count() / double(state.iterations());
+    const double callSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - loopStart).count() /
+                               double(state.iterations());
     dispatch<IdlePlugin>(kReleaseInstance, plugInt(0), obj);
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(f.bytes));
     // The call's time in single-threaded frame copies: the fastest of a few plain copies of the
@@ -63,7 +63,8 @@ void BM_Entry(benchmark::State& state) {
         const auto start = std::chrono::steady_clock::now();
         std::memcpy(f.output.data(), f.input.data(), f.bytes);
         benchmark::ClobberMemory();
-        copySeconds = std::min(copySeconds, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        copySeconds =
+            std::min(copySeconds, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     state.counters["frame_copies"] = callSeconds / copySeconds;
 }

@@ -27,7 +27,8 @@ public:
         construct_ = reinterpret_cast<void* (*)(unsigned, unsigned)>(dlsym(library_, "f0r_construct"));
         destruct_ = reinterpret_cast<void (*)(void*)>(dlsym(library_, "f0r_destruct"));
         update_ = reinterpret_cast<void (*)(void*, double, const uint32_t*, uint32_t*)>(dlsym(library_, "f0r_update"));
-        if (init_ == nullptr || deinit_ == nullptr || construct_ == nullptr || destruct_ == nullptr || update_ == nullptr) {
+        if (init_ == nullptr || deinit_ == nullptr || construct_ == nullptr || destruct_ == nullptr ||
+            update_ == nullptr) {
             error_ = path + " lacks a frei0r entry point";
             return;
         }

@@ -41,7 +41,8 @@ std::vector<uint8_t> naturalScene(uint32_t w, uint32_t h, uint32_t bpp) {
                 rgb[1] = 90.0 + 40.0 * std::sin(fx * 11.0 + fy * 9.0);
                 rgb[2] = 40.0 + 20.0 * fy;
             }
-            const double discs[3][5] = {{0.25, 0.35, 0.12, 240, 200}, {0.7, 0.5, 0.18, 30, 40}, {0.5, 0.8, 0.1, 200, 90}};
+            const double discs[3][5] = {
+                {0.25, 0.35, 0.12, 240, 200}, {0.7, 0.5, 0.18, 30, 40}, {0.5, 0.8, 0.1, 200, 90}};
             for (const auto& d : discs) {
                 const double dx = (fx - d[0]) * w / h, dy = fy - d[1];
                 const double r = std::sqrt(dx * dx + dy * dy);
@@ -119,8 +120,9 @@ void ProcessFrame(benchmark::State& state) {
         const auto& s = obj->effect;
         zor::voronoi::BandScan scan{uint32_t(s.randomStart), 6, 153, 54};
         zor::ImageView in{const_cast<uint8_t*>(source.data()), w, h, 4};
-        state.counters["sites"] = double(zor::voronoi::scanBandTargets(
-            in, s.randomTable.get(), scan, s.targetX.get(), s.targetY.get(), zor::voronoi::tessela3SiteCapacity(w, h) - 1));
+        state.counters["sites"] =
+            double(zor::voronoi::scanBandTargets(in, s.randomTable.get(), scan, s.targetX.get(), s.targetY.get(),
+                                                 zor::voronoi::tessela3SiteCapacity(w, h) - 1));
     } else {
         state.counters["particles"] = double(obj->effect.cloud.nParticles);
     }
@@ -139,9 +141,11 @@ void Tessela1Full(benchmark::State& state) {
     auto* obj = static_cast<zor::PlugObj<zor::Tessela1>*>(instance);
     std::vector<uint8_t> frame(size_t(w) * h * 4);
     // Let the cloud spread from its spawn sphere before timing.
-    for (int i = 0; i < 30; ++i) zor::dispatch<zor::Tessela1>(zor::kProcessFrame, zor::plugPointer(frame.data()), instance);
+    for (int i = 0; i < 30; ++i)
+        zor::dispatch<zor::Tessela1>(zor::kProcessFrame, zor::plugPointer(frame.data()), instance);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(zor::dispatch<zor::Tessela1>(zor::kProcessFrame, zor::plugPointer(frame.data()), instance));
+        benchmark::DoNotOptimize(
+            zor::dispatch<zor::Tessela1>(zor::kProcessFrame, zor::plugPointer(frame.data()), instance));
         benchmark::ClobberMemory();
     }
     state.counters["particles"] = double(obj->effect.cloud.nParticles);
@@ -196,7 +200,8 @@ void Tessela2Stage(benchmark::State& state) {
                 break;
             case kClearAndMix:
                 zor::clearFrame(s.work.data(), s.view(s.work).byteCount());
-                zor::mixFxAmount(s.output.data(), s.input.data(), s.work.data(), uint32_t(s.w), uint32_t(s.h), 4, 255, true);
+                zor::mixFxAmount(s.output.data(), s.input.data(), s.work.data(), uint32_t(s.w), uint32_t(s.h), 4, 255,
+                                 true);
                 break;
             case kCopies:
                 // Code 3's three copies around any effect, as plain single-threaded copies: the host

@@ -96,9 +96,9 @@ void GenerateFullHd(benchmark::State& state) {
     state.counters["page_faults"] = double(minorPageFaults() - faultsBefore) / double(state.iterations());
     float x1, y1, x2, y2;
     for (builder.startSegmentWalk(); builder.nextSegment(x1, y1, x2, y2);) ++segments;
-    state.counters["ns_per_site"] =
-        benchmark::Counter(double(state.iterations()) * double(n), benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
-                           benchmark::Counter::OneK::kIs1000);
+    state.counters["ns_per_site"] = benchmark::Counter(double(state.iterations()) * double(n),
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
+                                                       benchmark::Counter::OneK::kIs1000);
     state.counters["allocations"] = double(gAllocations) / double(state.iterations());
     state.counters["segments"] = double(segments);
 }
@@ -146,9 +146,9 @@ void BoostGenerateFullHd(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(kept);
     }
-    state.counters["ns_per_site"] =
-        benchmark::Counter(double(state.iterations()) * double(n), benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
-                           benchmark::Counter::OneK::kIs1000);
+    state.counters["ns_per_site"] = benchmark::Counter(double(state.iterations()) * double(n),
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
+                                                       benchmark::Counter::OneK::kIs1000);
 }
 #endif
 

@@ -66,7 +66,8 @@ void ProcessFrame(benchmark::State& state) {
         state.PauseTiming();
         std::memcpy(frame.data(), source.data(), source.size());
         state.ResumeTiming();
-        benchmark::DoNotOptimize(zor::dispatch<zor::Cubes1>(zor::kProcessFrame, zor::plugPointer(frame.data()), instance));
+        benchmark::DoNotOptimize(
+            zor::dispatch<zor::Cubes1>(zor::kProcessFrame, zor::plugPointer(frame.data()), instance));
         benchmark::ClobberMemory();
     }
     zor::dispatch<zor::Cubes1>(zor::kReleaseInstance, zor::plugInt(0), instance);
@@ -112,9 +113,17 @@ void frameArgs(benchmark::internal::Benchmark* b) {
 double fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 
 BENCHMARK(Memcpy)->Arg(4)->Arg(3)->ComputeStatistics("min", fastest)->Unit(benchmark::kMillisecond);
-BENCHMARK(ProcessFrame)->Apply(frameArgs)->UseRealTime()->ComputeStatistics("min", fastest)->Unit(benchmark::kMillisecond);
+BENCHMARK(ProcessFrame)
+    ->Apply(frameArgs)
+    ->UseRealTime()
+    ->ComputeStatistics("min", fastest)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(Mix)->Arg(4)->Arg(3)->ComputeStatistics("min", fastest)->Unit(benchmark::kMillisecond);
-BENCHMARK(ExtrudeColumns)->Apply(frameArgs)->UseRealTime()->ComputeStatistics("min", fastest)->Unit(benchmark::kMillisecond);
+BENCHMARK(ExtrudeColumns)
+    ->Apply(frameArgs)
+    ->UseRealTime()
+    ->ComputeStatistics("min", fastest)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -18,13 +18,15 @@ ci_install() {
     $sudo dpkg --add-architecture i386
   fi
   $sudo apt-get -o DPkg::Lock::Timeout=600 update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}"
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends \
+    "${missing[@]}"
 }
 
 # The shipped plug-ins and the platform host for the machine's own 64-bit Linux: the reference
 # that every other target's bytes are compared with.
 ci_build_native() {
-  cmake -S . -B build-ci-native -DZOR_WERROR=ON -DZOR_BUILD_TESTS=OFF -DZOR_BUILD_BENCH=OFF -DZOR_BUILD_TOOLS=OFF >/dev/null
+  cmake -S . -B build-ci-native -DZOR_WERROR=ON -DZOR_BUILD_TESTS=OFF -DZOR_BUILD_BENCH=OFF -DZOR_BUILD_TOOLS=OFF \
+    >/dev/null
   cmake --build build-ci-native -j"$JOBS" >/dev/null
   cmake -S tests/platform/host -B build-ci-native-host >/dev/null
   cmake --build build-ci-native-host -j"$JOBS" >/dev/null

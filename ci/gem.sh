@@ -55,7 +55,11 @@ for lib in "${plugins[@]}"; do
   replay_steps=(--frame "$dir/replay-defaults.png")
   for s in "${sets[@]}"; do replay_steps+=(--set "$s"); done
   replay_steps+=(--frame "$dir/replay-params.png")
-  "$replay" "$lib" --input "$out/sample.png" "${replay_steps[@]}" || { echo "$name: replay failed"; failed=1; continue; }
+  if ! "$replay" "$lib" --input "$out/sample.png" "${replay_steps[@]}"; then
+    echo "$name: replay failed"
+    failed=1
+    continue
+  fi
   "$ffhost" "$lib" --input "$out/sample.png" --output "$dir/ffhost-defaults.png" >/dev/null ||
     { echo "$name: ffhost failed"; failed=1; continue; }
 

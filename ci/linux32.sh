@@ -18,12 +18,16 @@ ci_build_native
 cmake -S . -B build-linux32 -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/toolchain-linux-i386.cmake" \
   -DZOR_WERROR=ON -DZOR_BUILD_TESTS=OFF -DZOR_BUILD_BENCH=OFF -DZOR_BUILD_TOOLS=OFF >/dev/null
 cmake --build build-linux32 -j"$JOBS" >/dev/null
-cmake -S tests/platform/host -B build-linux32-host -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/toolchain-linux-i386.cmake" >/dev/null
+cmake -S tests/platform/host -B build-linux32-host \
+  -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/toolchain-linux-i386.cmake" >/dev/null
 cmake --build build-linux32-host -j"$JOBS" >/dev/null
 # Every plug-in object compiled for SSE2 arithmetic (a generated source in each plug-in also stops
 # the build otherwise).
 flags="$(grep -rh '^CXX_FLAGS' build-linux32/plugins --include=flags.make | sort -u)"
-if grep -v -q -e '-msse2 -mfpmath=sse' <<<"$flags"; then echo "32-bit objects without SSE2 arithmetic: $flags"; exit 1; fi
+if grep -v -q -e '-msse2 -mfpmath=sse' <<<"$flags"; then
+  echo "32-bit objects without SSE2 arithmetic: $flags"
+  exit 1
+fi
 echo "32-bit compile flags: $flags"
 
 mapfile -t plugins < <(ci_plugins build-linux32 so)
@@ -40,9 +44,11 @@ done
 echo "${#plugins[@]} libraries, each exporting plugMain alone"
 
 echo "== linux32: run"
-build-ci-native-host/zor_platform_host --report build-ci-native/platform.report "${native[@]}" 2>build-ci-native/platform.log ||
+build-ci-native-host/zor_platform_host --report build-ci-native/platform.report "${native[@]}" \
+  2>build-ci-native/platform.log ||
   { cat build-ci-native/platform.log; exit 1; }
-"${runner[@]}" build-linux32-host/zor_platform_host --report build-linux32/platform.report "${plugins[@]}" 2>build-linux32/platform.log ||
+"${runner[@]}" build-linux32-host/zor_platform_host --report build-linux32/platform.report "${plugins[@]}" \
+  2>build-linux32/platform.log ||
   { cat build-linux32/platform.log; exit 1; }
 grep -v '^Zor_Multi' build-linux32/platform.log || true
 ci_compare_reports build-ci-native/platform.report build-linux32/platform.report "linux32"

@@ -29,13 +29,15 @@ system_dlls=" kernel32.dll user32.dll msvcrt.dll "
 for lib in "${plugins[@]}"; do
   table="$(i686-w64-mingw32-objdump -p "$lib")"
   grep -q '^Magic.*010b' <<<"$table" || { echo "$lib is not a 32-bit DLL"; exit 1; }
-  exports="$(awk '/\[Ordinal\/Name Pointer\] Table/{t=1;next} t&&/^\t\[/{print $NF} t&&/^$/{t=0}' <<<"$table" | tr '\n' ' ')"
+  exports="$(awk '/\[Ordinal\/Name Pointer\] Table/{t=1;next} t&&/^\t\[/{print $NF} t&&/^$/{t=0}' <<<"$table" |
+    tr '\n' ' ')"
   [ "$exports" = "plugMain " ] || { echo "$lib exports: $exports"; exit 1; }
   for dll in $(awk '/DLL Name:/{print tolower($3)}' <<<"$table"); do
     [[ "$system_dlls" == *" $dll "* ]] || { echo "$lib imports $dll"; exit 1; }
   done
 done
-echo "${#plugins[@]} DLLs, each exporting plugMain alone and importing only:$(i686-w64-mingw32-objdump -p "${plugins[0]}" | awk '/DLL Name:/{printf " %s", $3}')"
+imports="$(i686-w64-mingw32-objdump -p "${plugins[0]}" | awk '/DLL Name:/{printf " %s", $3}')"
+echo "${#plugins[@]} DLLs, each exporting plugMain alone and importing only:$imports"
 
 if ci_runs_32bit_natively; then
   echo "== windows: run under Wine"
@@ -53,13 +55,16 @@ if ci_runs_32bit_natively; then
 else
   echo "== windows: run in the platform host's PE loader (this kernel runs no 32-bit code, so no Wine)"
   ci_install qemu-user-static
-  cmake -S tests/platform/pe -B build-win32-pe -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/toolchain-linux-i386.cmake" >/dev/null
+  cmake -S tests/platform/pe -B build-win32-pe -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/toolchain-linux-i386.cmake" \
+    >/dev/null
   cmake --build build-win32-pe -j"$JOBS" >/dev/null
-  timeout 600 qemu-i386-static -cpu max build-win32-pe/zor_pe_host --report build-win32/platform.report "${plugins[@]}" \
+  timeout 600 qemu-i386-static -cpu max build-win32-pe/zor_pe_host --report build-win32/platform.report \
+    "${plugins[@]}" \
     2>build-win32/platform.log || { tail -30 build-win32/platform.log; exit 1; }
 fi
 tr -d '\r' < build-win32/platform.log | grep -v -e '^Zor_Multi' -e '^\[message box\]' || true
-build-ci-native-host/zor_platform_host --report build-ci-native/platform.report "${native[@]}" 2>build-ci-native/platform.log ||
+build-ci-native-host/zor_platform_host --report build-ci-native/platform.report "${native[@]}" \
+  2>build-ci-native/platform.log ||
   { cat build-ci-native/platform.log; exit 1; }
 ci_compare_reports build-ci-native/platform.report <(tr -d '\r' < build-win32/platform.report) "windows"
 echo "windows: passed"

@@ -93,7 +93,8 @@ Options parseOptions(const std::vector<std::string>& args) {
         else if (arg == "--pattern") {
             o.patternName = take();
             patternGiven = true;
-            if (!isPatternName(o.patternName)) throw UsageError("--pattern: no pattern named \"" + o.patternName + "\"");
+            if (!isPatternName(o.patternName))
+                throw UsageError("--pattern: no pattern named \"" + o.patternName + "\"");
         } else if (arg == "--write-sample") o.writeSamplePath = take();
         else if (arg == "--size") parseSize(take(), o);
         else if (arg == "--depth") o.nDepth = parseChoice(arg, take(), {24, 32});

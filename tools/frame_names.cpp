@@ -28,7 +28,8 @@ OutputName parseOutputName(const std::string& pattern) {
         for (; j < pattern.size() && pattern[j] >= '0' && pattern[j] <= '9'; ++j, ++digits)
             width = width * 10 + uint32_t(pattern[j] - '0');
         if (j >= pattern.size() || pattern[j] != 'd' || digits > 1 || (zeroPad && digits == 0))
-            throw UsageError("output name \"" + pattern + "\": only one frame number field like %d, %4d or %03d is allowed "
+            throw UsageError("output name \"" + pattern +
+                             "\": only one frame number field like %d, %4d or %03d is allowed "
                              "(width up to 9), and %% for a percent sign");
         if (name.fNumbered)
             throw UsageError("output name \"" + pattern + "\" has more than one frame number field");

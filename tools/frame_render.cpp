@@ -10,7 +10,8 @@ namespace {
 using zor::FrameSlot;
 
 FrameSlot slotWithPixels(Image& image) {
-    return FrameSlot{zor::kSlotPixels, image.nBytesPerPixel, image.aPixels.data(), image.nWidth, image.nHeight, nullptr, 0, 0};
+    return FrameSlot{
+        zor::kSlotPixels, image.nBytesPerPixel, image.aPixels.data(), image.nWidth, image.nHeight, nullptr, 0, 0};
 }
 
 const char* codeName(uint32_t code) {
@@ -68,9 +69,9 @@ void renderFrames(const PluginInstance& instance, const Image& input, const Rend
             r = instance.call(zor::kProcessFrameMulti, zor::plugPointer(&multi.record));
         }
         if (r.ivalue != zor::kPlugSuccess)
-            throw PluginFailure(std::string(codeName(job.nCode)) + " (code " + std::to_string(job.nCode) + ") returned " +
-                                (isPlugFail(r) ? std::string("kPlugFail") : std::to_string(r.ivalue)) + " on frame " +
-                                std::to_string(n) + " of " + std::to_string(job.nFrames));
+            throw PluginFailure(std::string(codeName(job.nCode)) + " (code " + std::to_string(job.nCode) +
+                                ") returned " + (isPlugFail(r) ? std::string("kPlugFail") : std::to_string(r.ivalue)) +
+                                " on frame " + std::to_string(n) + " of " + std::to_string(job.nFrames));
         onFrame(n, job.nCode == zor::kProcessFrame ? frame : output);
     }
 }

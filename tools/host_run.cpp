@@ -25,8 +25,8 @@ void storeParameters(const PluginInstance& instance, const std::vector<ParamSett
     for (const ParamSetting& s : settings) instance.storeParameter(s.nIndex, s.value);
 }
 
-void reportInfo(std::ostream& out, const PluginDescription& d, PlugMainFn plugMain, const zor::VideoFormatRecord& format,
-                const std::vector<ParamSetting>& settings) {
+void reportInfo(std::ostream& out, const PluginDescription& d, PlugMainFn plugMain,
+                const zor::VideoFormatRecord& format, const std::vector<ParamSetting>& settings) {
     PluginInstance instance(plugMain, format);
     storeParameters(instance, settings);
     std::vector<std::string> display;

@@ -55,7 +55,8 @@ uint32_t resolveParamKey(const std::string& key, const std::vector<std::string>&
         }
     }
     if (matches == 0) throw UsageError("no parameter named \"" + key + "\"" + listParameters(names));
-    if (matches > 1) throw UsageError("more than one parameter is named \"" + key + "\"; give its index" + listParameters(names));
+    if (matches > 1)
+        throw UsageError("more than one parameter is named \"" + key + "\"; give its index" + listParameters(names));
     return found;
 }
 

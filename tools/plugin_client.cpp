@@ -9,7 +9,9 @@ using zor::plugInt;
 using zor::PlugValue;
 
 // A fixed text field: up to its size, or to the first NUL.
-std::string fixedText(const char* field, size_t size) { return std::string(field, std::find(field, field + size, '\0')); }
+std::string fixedText(const char* field, size_t size) {
+    return std::string(field, std::find(field, field + size, '\0'));
+}
 
 std::string cString(const char* text) { return text != nullptr ? std::string(text) : std::string(); }
 
@@ -27,7 +29,8 @@ std::vector<std::string> PluginDescription::paramNames() const {
 
 PluginDescription describePlugin(PlugMainFn plugMain) {
     PluginDescription d;
-    const auto* info = static_cast<const zor::PluginInfoRecord*>(pointerAnswer(plugMain(zor::kQueryPluginInfo, plugInt(0), nullptr)));
+    const auto* info =
+        static_cast<const zor::PluginInfoRecord*>(pointerAnswer(plugMain(zor::kQueryPluginInfo, plugInt(0), nullptr)));
     if (info == nullptr) throw PluginFailure("queryPluginInfo (code 0) returned no information record");
     d.nApiMajor = info->nApiMajor;
     d.nApiMinor = info->nApiMinor;
@@ -47,7 +50,8 @@ PluginDescription describePlugin(PlugMainFn plugMain) {
     if (count > kMaxParameterCount)
         throw PluginFailure("countParameters (code 4) returned " + std::to_string(count) + ", not a parameter count");
     for (uint32_t i = 0; i < count; ++i) {
-        const auto* name = static_cast<const char*>(pointerAnswer(plugMain(zor::kQueryParameterName, plugInt(i), nullptr)));
+        const auto* name =
+            static_cast<const char*>(pointerAnswer(plugMain(zor::kQueryParameterName, plugInt(i), nullptr)));
         if (name == nullptr)
             throw PluginFailure("queryParameterName (code 5) failed for parameter " + std::to_string(i));
         ParameterInfo p;
@@ -83,7 +87,8 @@ void PluginInstance::storeParameter(uint32_t index, float value) const {
 std::string PluginInstance::displayText(uint32_t index) const {
     const auto* text = static_cast<const char*>(pointerAnswer(call(zor::kFormatParameterDisplay, plugInt(index))));
     if (text == nullptr)
-        throw PluginFailure("formatParameterDisplay (code 7) returned kPlugFail for parameter " + std::to_string(index));
+        throw PluginFailure("formatParameterDisplay (code 7) returned kPlugFail for parameter " +
+                            std::to_string(index));
     return fixedText(text, sizeof(zor::ParamValueRecord::szDisplay));
 }
 

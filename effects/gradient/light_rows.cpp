@@ -145,15 +145,18 @@ void lightRowsMixedOrNot(const uint8_t* input, uint8_t* work, uint32_t nWidth, u
 
 }  // namespace
 
-void lightRowsKeepAlpha(const uint8_t* input, uint8_t* work, uint32_t nWidth, uint32_t nHeight, const LightLookup& lookup) {
+void lightRowsKeepAlpha(const uint8_t* input, uint8_t* work, uint32_t nWidth, uint32_t nHeight,
+                        const LightLookup& lookup) {
     lightRowsMixedOrNot<4, ByteThree::kCopied>(input, work, nWidth, nHeight, lookup);
 }
 
-void lightRowsAllBytes(const uint8_t* input, uint8_t* work, uint32_t nWidth, uint32_t nHeight, const LightLookup& lookup) {
+void lightRowsAllBytes(const uint8_t* input, uint8_t* work, uint32_t nWidth, uint32_t nHeight,
+                       const LightLookup& lookup) {
     lightRowsMixedOrNot<4, ByteThree::kShaded>(input, work, nWidth, nHeight, lookup);
 }
 
-void lightRowsOpaque(const uint8_t* input, uint8_t* work, uint32_t nWidth, uint32_t nHeight, const LightLookup& lookup) {
+void lightRowsOpaque(const uint8_t* input, uint8_t* work, uint32_t nWidth, uint32_t nHeight,
+                     const LightLookup& lookup) {
     lightRowsMixedOrNot<4, ByteThree::kOpaque>(input, work, nWidth, nHeight, lookup);
 }
 

@@ -45,9 +45,11 @@ struct LightLookup {
 enum class RowLoop { kNone, kKeepAlpha, kAllBytes, kOpaque, kRgb24 };
 
 // 4-byte pixels, bytes 0-2 shaded, byte 3 copied from the input.
-void lightRowsKeepAlpha(const uint8_t* input, uint8_t* work, uint32_t nWidth, uint32_t nHeight, const LightLookup& lookup);
+void lightRowsKeepAlpha(const uint8_t* input, uint8_t* work, uint32_t nWidth, uint32_t nHeight,
+                        const LightLookup& lookup);
 // 4-byte pixels, all four bytes shaded with the same light.
-void lightRowsAllBytes(const uint8_t* input, uint8_t* work, uint32_t nWidth, uint32_t nHeight, const LightLookup& lookup);
+void lightRowsAllBytes(const uint8_t* input, uint8_t* work, uint32_t nWidth, uint32_t nHeight,
+                       const LightLookup& lookup);
 // 4-byte pixels, bytes 0-2 shaded, byte 3 set to 255.
 void lightRowsOpaque(const uint8_t* input, uint8_t* work, uint32_t nWidth, uint32_t nHeight, const LightLookup& lookup);
 // 3-byte pixels, all three bytes shaded.

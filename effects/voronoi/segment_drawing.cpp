@@ -65,7 +65,8 @@ void drawSegments(VoronoiBuilder& builder, const ImageView& in, const ImageView&
     collectSegments(builder, in, alphaFromInput, segments);
     const int64_t height = work.nHeight;
     const size_t threads = parallelThreads();
-    const size_t bands = threads > 1 ? std::max<size_t>(1, std::min<size_t>(size_t(height), threads * kBandsPerThread)) : 1;
+    const size_t bands =
+        threads > 1 ? std::max<size_t>(1, std::min<size_t>(size_t(height), threads * kBandsPerThread)) : 1;
     const size_t bandCost = segments.size() * kSegmentCost / bands;
     parallelFor(bands, bandCost, [&](size_t first, size_t last) {
         for (size_t band = first; band < last; ++band) {

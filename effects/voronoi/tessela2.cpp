@@ -55,7 +55,8 @@ void renderTessela2(Tessela2State& state, const FrameContext& ctx) {
                                               size_t(std::numeric_limits<int32_t>::max()));
         const ThresholdScan scan{uint32_t(state.randomStart), uint32_t(gate), uint32_t(threshold),
                                  b == 4 && alphaIndex == 1};
-        const size_t n = scanThresholdSites(in, state.randomTable.get(), scan, state.siteX.get(), state.siteY.get(), limit);
+        const size_t n =
+            scanThresholdSites(in, state.randomTable.get(), scan, state.siteX.get(), state.siteY.get(), limit);
         // Fewer than four sites keep the diagram of the last frame that had enough. No reset before
         // generate: the builder keeps its working memory from frame to frame.
         if (n >= 4) {

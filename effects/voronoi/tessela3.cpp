@@ -73,7 +73,8 @@ void renderTessela3(Tessela3State& state, const FrameContext& ctx) {
         const size_t limit = t > 0 ? std::min<size_t>(t - 1, size_t(std::numeric_limits<int32_t>::max())) : 0;
         const BandScan scan{uint32_t(state.randomStart), uint32_t(settings.nGate), settings.nCentre,
                             settings.nHalfWidth};
-        const size_t n = scanBandTargets(in, state.randomTable.get(), scan, state.targetX.get(), state.targetY.get(), limit);
+        const size_t n =
+            scanBandTargets(in, state.randomTable.get(), scan, state.targetX.get(), state.targetY.get(), limit);
         easeShownSites(state.shownX.get(), state.shownY.get(), state.targetX.get(), state.targetY.get(), n, settings.g);
         // Fewer than four targets keep the diagram of the last frame that had enough. No reset before
         // generate: the builder keeps its working memory from frame to frame.

@@ -75,7 +75,8 @@ ZOR_AVX2_INLINE __m256i packPixels(const __m256i* values, __m256i source) {
     pixels = _mm256_or_si256(pixels, _mm256_slli_epi32(_mm256_and_si256(values[2], low), 16));
     if constexpr (kAlpha == AlphaRule::Copy)
         pixels = _mm256_or_si256(pixels, _mm256_and_si256(source, _mm256_set1_epi32(int32_t(0xFF000000u))));
-    if constexpr (kAlpha == AlphaRule::Opaque) pixels = _mm256_or_si256(pixels, _mm256_set1_epi32(int32_t(0xFF000000u)));
+    if constexpr (kAlpha == AlphaRule::Opaque)
+        pixels = _mm256_or_si256(pixels, _mm256_set1_epi32(int32_t(0xFF000000u)));
     if constexpr (kAlpha == AlphaRule::Ramp) pixels = _mm256_or_si256(pixels, _mm256_slli_epi32(values[3], 24));
     return pixels;
 }
@@ -144,7 +145,8 @@ ZOR_AVX2_INLINE void stepGroup(GroupState<kAlpha>& g, const uint8_t* source, uin
         alignas(32) int32_t pixels[kLanes];
         _mm256_store_si256(reinterpret_cast<__m256i*>(pixels), packPixels<kAlpha>(ramp, p));
         for (uint32_t j = 0; j < kLanes; ++j) {
-            if (store >> j & 1) storePixel<kBpp>(column + j * kBpp + (ptrdiff_t(row0[j]) + k) * rowStep, uint32_t(pixels[j]));
+            if (store >> j & 1)
+                storePixel<kBpp>(column + j * kBpp + (ptrdiff_t(row0[j]) + k) * rowStep, uint32_t(pixels[j]));
         }
     }
     const uint32_t longer = laneMask(_mm256_cmpgt_epi32(painted, _mm256_set1_epi32(kSpeculativeRows)));
@@ -183,7 +185,8 @@ ZOR_TARGET_AVX2 void walkGroups(const BlockWalk& walk, uint32_t x0) {
     const uint8_t* seedRow = walk.inStart + size_t(x0) * kBpp;
     for (uint32_t gi = 0; gi < kGroups; ++gi) {
         const __m256i seed = loadPixels<kBpp>(seedRow + gi * kGroupBytes);
-        for (int c = 0; c < kCh; ++c) groups[gi].aHorizon[c] = groups[gi].aPrev[c] = _mm256_slli_epi32(channel(seed, c), 8);
+        for (int c = 0; c < kCh; ++c)
+            groups[gi].aHorizon[c] = groups[gi].aPrev[c] = _mm256_slli_epi32(channel(seed, c), 8);
         groups[gi].nMaxTop = _mm256_setzero_si256();
     }
     const __m256i vVoxelHeight = _mm256_set1_epi32(walk.nVoxelHeight);

@@ -65,7 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         if (other != nullptr) std::abort();
         float a, b, c, d;
-        const float lo_x = std::fmin(x0, x1), hi_x = std::fmax(x0, x1), lo_y = std::fmin(y0, y1), hi_y = std::fmax(y0, y1);
+        const float lo_x = std::fmin(x0, x1), hi_x = std::fmax(x0, x1), lo_y = std::fmin(y0, y1),
+                    hi_y = std::fmax(y0, y1);
         const bool finiteBox = std::isfinite(x0) && std::isfinite(x1) && std::isfinite(y0) && std::isfinite(y1) &&
                                hi_x - lo_x < 1e6f && hi_y - lo_y < 1e6f;
         for (builder.startSegmentWalk(); builder.nextSegment(a, b, c, d);) {

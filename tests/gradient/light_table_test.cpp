@@ -20,7 +20,9 @@ std::vector<int32_t> builtTable(LightTableShape shape) {
     return table;
 }
 
-int32_t at(const std::vector<int32_t>& table, int32_t row, int32_t column) { return table[size_t(row) * 256 + size_t(column)]; }
+int32_t at(const std::vector<int32_t>& table, int32_t row, int32_t column) {
+    return table[size_t(row) * 256 + size_t(column)];
+}
 
 int32_t isqrt(int32_t n) {
     int32_t r = 0;

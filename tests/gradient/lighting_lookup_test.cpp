@@ -111,7 +111,8 @@ TEST(LumaPlane, EveryByteValueInEveryPositionMatchesThePixelFormulas) {
             for (uint32_t y = 0; y < height; ++y)
                 for (uint32_t x = 0; x < width; ++x)
                     for (uint32_t k = 0; k < b; ++k)
-                        pixels[(size_t(y) * width + x) * b + k] = uint8_t(k == y ? x : (x * 97 + k * 51 + y * 13) & 0xFF);
+                        pixels[(size_t(y) * width + x) * b + k] =
+                            uint8_t(k == y ? x : (x * 97 + k * 51 + y * 13) & 0xFF);
             const ImageView input{pixels.data(), width, height, b};
             std::vector<int32_t> luma(size_t(width) * height), halfSum(size_t(width) * height);
             fillLumaPlane(luma.data(), input);

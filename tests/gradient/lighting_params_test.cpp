@@ -96,7 +96,8 @@ TEST(LightingParams, LightPositionAndItsMirror) {
                            glossy = defaults(kGlossy1Tables);
         rim2[kRim2LightX] = rim1[kRim1LightX] = glossy[kBumpLightX] = k.lightX;
         rim2[kRim2LightY] = rim1[kRim1LightY] = glossy[kBumpLightY] = k.lightY;
-        const LightFactors all[] = {rimLights2Frame(rim2, k.orientation).light, rimLights1Frame(rim1, k.orientation).light,
+        const LightFactors all[] = {rimLights2Frame(rim2, k.orientation).light,
+                                    rimLights1Frame(rim1, k.orientation).light,
                                     bumpLightFactors(glossy, k.orientation)};
         for (const auto& f : all) {
             EXPECT_EQ(f.nLightX, k.nLightX) << k.name;

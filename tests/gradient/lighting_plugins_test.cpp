@@ -118,7 +118,8 @@ TEST(LightingPlugins, LuminanceStepsToTheLeft) {
     for (const auto& k : cases)
         for (uint32_t b : {3u, 4u}) {
             const FrameRun run = k.run(stepFrame(b, k.lower, k.upper), 2, 1, b, k.settings, 1);
-            EXPECT_EQ(colourOf(run.output, 1, b), std::vector<uint8_t>(3, k.expected)) << k.name << ", " << b << " bytes";
+            EXPECT_EQ(colourOf(run.output, 1, b), std::vector<uint8_t>(3, k.expected))
+                << k.name << ", " << b << " bytes";
         }
 }
 
@@ -233,7 +234,8 @@ void expectEachFrameFollowsItsParameters(const std::vector<std::vector<Setting>>
             for (const Setting& s : step) running.store(s.index, s.value);
             all.insert(all.end(), step.begin(), step.end());
             const auto output = running.render(input);
-            EXPECT_EQ(output, (runFrame<Plugin>(input, 16, 12, b, all, 1).output)) << b << " bytes, step " << all.size();
+            EXPECT_EQ(output, (runFrame<Plugin>(input, 16, 12, b, all, 1).output))
+                << b << " bytes, step " << all.size();
         }
     }
 }

@@ -44,7 +44,8 @@ float pickValue(Rng& rng) {
 
 template <class Plugin>
 void expectModelAgreement(LightEffect effect, uint32_t seed) {
-    const uint32_t sizes[][2] = {{1, 1}, {1, 5}, {7, 1}, {13, 9}, {2, 2}, {163, 121}};  // the last is split among threads
+    const uint32_t sizes[][2] = {{1, 1},  {1, 5}, {7, 1},
+                                 {13, 9}, {2, 2}, {163, 121}};  // the last is split among threads
     Rng rng{seed};
     for (uint32_t b : {3u, 4u})
         for (uint32_t orientation : {1u, 2u})
@@ -62,8 +63,8 @@ void expectModelAgreement(LightEffect effect, uint32_t seed) {
                     }
                     const auto input = noiseFrame(size_t(w) * h * b, rng.next());
                     const auto output = instance.render(input);
-                    modelLightFrame(effect, instance.obj().effect.pLightTable.get(), input, w, h, b, orientation, params,
-                                    model);
+                    modelLightFrame(effect, instance.obj().effect.pLightTable.get(), input, w, h, b, orientation,
+                                    params, model);
                     const std::string where = std::to_string(w) + "x" + std::to_string(h) + "x" + std::to_string(b) +
                                               " orientation " + std::to_string(orientation) + " frame " +
                                               std::to_string(frameIndex);

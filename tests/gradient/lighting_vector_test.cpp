@@ -37,8 +37,9 @@ TEST(VectorShading, ShadeLanesMatchShadeChannel) {
                 const ShadeVectors v = makeShadeVectors(base, fade, 255);
                 const __m128i light16 = _mm_set1_epi16(int16_t(light * 16));
                 for (int32_t c0 = 0; c0 < 256; c0 += 8) {
-                    const __m128i c = _mm_setr_epi16(int16_t(c0), int16_t(c0 + 1), int16_t(c0 + 2), int16_t(c0 + 3),
-                                                     int16_t(c0 + 4), int16_t(c0 + 5), int16_t(c0 + 6), int16_t(c0 + 7));
+                    const __m128i c =
+                        _mm_setr_epi16(int16_t(c0), int16_t(c0 + 1), int16_t(c0 + 2), int16_t(c0 + 3), int16_t(c0 + 4),
+                                       int16_t(c0 + 5), int16_t(c0 + 6), int16_t(c0 + 7));
                     const __m128i s = shadeLanes(c, light16, v);
                     for (int i = 0; i < 8; ++i)
                         ASSERT_EQ(lane(s, i), shadeChannel(c0 + i, base, light, fade))

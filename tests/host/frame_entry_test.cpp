@@ -105,7 +105,8 @@ TEST_F(FrameEntry, NotReadyInstancesReportTheirEntryPoint) {
     struct Case { uint32_t code; const char* caption; const char* text; };
     const Case cases[] = {
         {kProcessFrame, "processFrame Error", "pPlugObj->fMultiReady is false, setup for processing hasn't been done."},
-        {kProcessFrameCopy, "processFrameCopy Error", "pPlugObj->fMultiReady is false, setup for processing hasn't been done."},
+        {kProcessFrameCopy, "processFrameCopy Error",
+         "pPlugObj->fMultiReady is false, setup for processing hasn't been done."},
         {kProcessFrameMulti, "Zor_Multi", "Error: fMultiReady == false"},
     };
     void* inputs[1] = {frame.data()};

@@ -12,7 +12,8 @@ namespace {
 struct Frame {
     uint32_t width, height, bpp;
     std::vector<uint8_t> bytes;
-    Frame(uint32_t w, uint32_t h, uint32_t b, uint8_t fill = 0) : width(w), height(h), bpp(b), bytes(size_t(w) * h * b, fill) {}
+    Frame(uint32_t w, uint32_t h, uint32_t b, uint8_t fill = 0)
+        : width(w), height(h), bpp(b), bytes(size_t(w) * h * b, fill) {}
     ImageView view() { return ImageView{bytes.data(), width, height, bpp}; }
     uint8_t* at(uint32_t x, uint32_t y) { return bytes.data() + (size_t(y) * width + x) * bpp; }
     void grey(uint32_t x, uint32_t y, uint8_t v) { at(x, y)[0] = at(x, y)[1] = at(x, y)[2] = v; }

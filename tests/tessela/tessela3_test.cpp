@@ -258,7 +258,8 @@ TEST(Tessela3, NotANumberParametersActAsZero) {
         t.setEvery(value);
         auto scene = sceneFrame(24, 18, 4);
         for (int n = 0; n < 3; ++n) outputs.push_back(t.render(scene));
-        for (size_t i = 0; i < voronoi::tessela3SiteCapacity(24, 18); ++i) ASSERT_TRUE(std::isfinite(t.state().shownX[i]));
+        for (size_t i = 0; i < voronoi::tessela3SiteCapacity(24, 18); ++i)
+            ASSERT_TRUE(std::isfinite(t.state().shownX[i]));
     }
     EXPECT_EQ(outputs[0], outputs[3]);
     EXPECT_EQ(outputs[2], outputs[5]);

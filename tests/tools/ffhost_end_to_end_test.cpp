@@ -64,12 +64,13 @@ TEST(FfhostRun, InvertsThroughEveryFrameCodeDepthAndOrientation) {
     for (const char* code : {"3", "14", "16"})
         for (uint32_t depth : {24u, 32u})
             for (const char* orientation : {"1", "2"}) {
-                SCOPED_TRACE(std::string("code ") + code + ", depth " + std::to_string(depth) + ", orientation " + orientation);
+                SCOPED_TRACE(std::string("code ") + code + ", depth " + std::to_string(depth) + ", orientation " +
+                             orientation);
                 ScratchDir dir;
                 const std::string input = writeInput(dir);
-                const RunResult r = runFfhostProgram(dir, {FFHOST_TEST_EFFECT, "--input", input, "--code", code, "--depth",
-                                                           std::to_string(depth), "--orientation", orientation,
-                                                           "--output", dir.file("out.png")});
+                const RunResult r = runFfhostProgram(
+                    dir, {FFHOST_TEST_EFFECT, "--input", input, "--code", code, "--depth", std::to_string(depth),
+                          "--orientation", orientation, "--output", dir.file("out.png")});
                 ASSERT_EQ(r.status, 0) << r.err;
                 EXPECT_TRUE(contains(r.out, "wrote " + dir.file("out.png"))) << r.out;
                 const uint32_t b = depth / 8;
@@ -107,7 +108,8 @@ TEST(FfhostRun, ParametersByNameAndIndex) {
         }
         const RunResult r = runFfhostProgram(dir, args);
         ASSERT_EQ(r.status, 0) << trace << r.err;
-        EXPECT_EQ(readPng(dir.file("out.png"), 4).aPixels, fixtureResult(readPng(input, 4), c.amount, c.keepAlpha).aPixels)
+        EXPECT_EQ(readPng(dir.file("out.png"), 4).aPixels,
+                  fixtureResult(readPng(input, 4), c.amount, c.keepAlpha).aPixels)
             << trace;
     }
 }
@@ -120,7 +122,8 @@ TEST(FfhostRun, BadParametersAreCommandLineErrors) {
     for (Case c : {Case{"Amount=0.5", "no parameter named \"Amount\""}, Case{"3=1", "no parameter with index 3"},
                    Case{"FX Amount=half", "is not a number"}}) {
         ScratchDir dir;
-        const RunResult r = runFfhostProgram(dir, {FFHOST_TEST_EFFECT, "--param", c.param, "--output", dir.file("out.png")});
+        const RunResult r =
+            runFfhostProgram(dir, {FFHOST_TEST_EFFECT, "--param", c.param, "--output", dir.file("out.png")});
         EXPECT_EQ(r.status, 2) << c.param;
         EXPECT_TRUE(contains(r.err, c.says)) << r.err;
         EXPECT_FALSE(std::filesystem::exists(dir.file("out.png"))) << c.param;
@@ -134,8 +137,8 @@ TEST(FfhostRun, BadParametersAreCommandLineErrors) {
 TEST(FfhostRun, PlugFailIsReportedAndExitsNonZero) {
     for (const char* code : {"3", "14", "16"}) {
         ScratchDir dir;
-        const RunResult r =
-            runFfhostProgram(dir, {FFHOST_TEST_FAILING, "--size", "8x4", "--code", code, "--output", dir.file("out.png")});
+        const RunResult r = runFfhostProgram(
+            dir, {FFHOST_TEST_FAILING, "--size", "8x4", "--code", code, "--output", dir.file("out.png")});
         EXPECT_EQ(r.status, 1) << code;
         EXPECT_TRUE(contains(r.err, "ZorFixture: ")) << r.err;
         EXPECT_TRUE(contains(r.err, "(code " + std::string(code) + ") returned kPlugFail on frame 1 of 1")) << r.err;
@@ -146,8 +149,8 @@ TEST(FfhostRun, PlugFailIsReportedAndExitsNonZero) {
 TEST(FfhostRun, SourcePluginGetsAZeroedFrame) {
     for (uint32_t depth : {24u, 32u}) {
         ScratchDir dir;
-        const RunResult r = runFfhostProgram(dir, {FFHOST_TEST_SOURCE, "--size", "6x3", "--depth", std::to_string(depth),
-                                                   "--output", dir.file("out.png")});
+        const RunResult r = runFfhostProgram(dir, {FFHOST_TEST_SOURCE, "--size", "6x3", "--depth",
+                                                   std::to_string(depth), "--output", dir.file("out.png")});
         ASSERT_EQ(r.status, 0) << r.err;
         const Image out = readPng(dir.file("out.png"), depth / 8);
         EXPECT_EQ(out.nWidth, 6u);
@@ -203,7 +206,8 @@ TEST(FfhostRun, InfoShowsRecordsParametersAndCapabilities) {
 
 TEST(FfhostRun, WriteSampleWritesThePattern) {
     ScratchDir dir;
-    const RunResult r = runFfhostProgram(dir, {"--write-sample", dir.file("s.png"), "--size", "33x21", "--depth", "24"});
+    const RunResult r =
+        runFfhostProgram(dir, {"--write-sample", dir.file("s.png"), "--size", "33x21", "--depth", "24"});
     ASSERT_EQ(r.status, 0) << r.err;
     const Image s = readPng(dir.file("s.png"), 3);
     EXPECT_EQ(s.aPixels, drawPattern("sample", 33, 21, 3).aPixels);
@@ -227,8 +231,9 @@ TEST(FfhostRun, LibrariesThatAreNoPluginsAreRefused) {
 
 TEST(FfhostRun, CommandLineMistakesExitWithTwo) {
     ScratchDir dir;
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{}, {FFHOST_TEST_EFFECT, "--depth", "16"}, {FFHOST_TEST_EFFECT, "--output", "o_%s.png"}}) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{},
+                                                 {FFHOST_TEST_EFFECT, "--depth", "16"},
+                                                 {FFHOST_TEST_EFFECT, "--output", "o_%s.png"}}) {
         const RunResult r = runFfhostProgram(dir, args);
         EXPECT_EQ(r.status, 2);
         EXPECT_TRUE(contains(r.err, "ffhost --help")) << r.err;

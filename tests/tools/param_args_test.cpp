@@ -38,10 +38,11 @@ TEST(ParamArgs, KeysResolveByNameOrIndex) {
         const char* key;
         std::optional<uint32_t> index;  // nullopt: refused
     };
-    for (Case c : {Case{"FX Amount", 4}, Case{"Bump Fade", 0}, Case{"3", 3}, Case{"0", 0}, Case{"05", 5},
-                   Case{"6", std::nullopt}, Case{"4294967296", std::nullopt}, Case{"99999999999999999999", std::nullopt},
-                   Case{"fx amount", std::nullopt}, Case{"FX", std::nullopt}, Case{"FX Amount ", std::nullopt},
-                   Case{"-1", std::nullopt}, Case{"Light", std::nullopt}}) {
+    for (Case c :
+         {Case{"FX Amount", 4}, Case{"Bump Fade", 0}, Case{"3", 3}, Case{"0", 0}, Case{"05", 5},
+          Case{"6", std::nullopt}, Case{"4294967296", std::nullopt}, Case{"99999999999999999999", std::nullopt},
+          Case{"fx amount", std::nullopt}, Case{"FX", std::nullopt}, Case{"FX Amount ", std::nullopt},
+          Case{"-1", std::nullopt}, Case{"Light", std::nullopt}}) {
         if (c.index) {
             EXPECT_EQ(resolveParamKey(c.key, names), *c.index) << c.key;
         } else {
@@ -73,7 +74,8 @@ TEST(ParamArgs, AmbiguousNameNeedsAnIndex) {
 
 TEST(ParamArgs, SettingsKeepOrderAndValues) {
     const std::vector<std::string> names = {"A", "B", "C"};
-    const auto settings = resolveParamArgs({parseParamArg("C=0.25"), parseParamArg("0=2"), parseParamArg("C=0.75")}, names);
+    const auto settings =
+        resolveParamArgs({parseParamArg("C=0.25"), parseParamArg("0=2"), parseParamArg("C=0.75")}, names);
     ASSERT_EQ(settings.size(), 3u);
     EXPECT_EQ(settings[0].nIndex, 2u);
     EXPECT_EQ(settings[0].value, 0.25f);

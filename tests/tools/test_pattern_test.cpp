@@ -62,7 +62,8 @@ TEST(SamplePicture, HasASmoothRampHardEdgesAndFineDetail) {
                              std::abs(channel(s, x, y, 2) - channel(s, x - 1, y, 2));
             if (step >= 300) ++hardSteps;
             if (step > 0 && step <= 3) ++softSteps;
-            colours.insert(uint32_t(channel(s, x, y, 0)) << 16 | uint32_t(channel(s, x, y, 1)) << 8 | channel(s, x, y, 2));
+            colours.insert(uint32_t(channel(s, x, y, 0)) << 16 | uint32_t(channel(s, x, y, 1)) << 8 |
+                           channel(s, x, y, 2));
         }
     EXPECT_GT(hardSteps, 10000u);   // lines, glyphs, spokes, bars and shape outlines
     EXPECT_GT(softSteps, 50000u);   // gradients and the ramp

@@ -45,7 +45,8 @@ const std::initializer_list<int> kWorkedColumn = {0, 80, 40, 80, 0, 0, 0, 0};
 
 // The worked column with alpha bytes 11, 22, ..., 88 and the given expected alphas (-1: kept).
 ColumnCase alphaCase(std::string name, int32_t alphaIndex, std::initializer_list<int> alphas) {
-    ColumnCase c{std::move(name), 4, false, 16, alphaIndex, greyInput(kWorkedColumn), greys({0, 20, 40, 60, 80, 60, 60, -1})};
+    ColumnCase c{
+        std::move(name), 4, false, 16, alphaIndex, greyInput(kWorkedColumn), greys({0, 20, 40, 60, 80, 60, 60, -1})};
     for (size_t i = 0; i < c.input.size(); ++i) c.input[i][3] = uint8_t(11 * (i + 1));
     size_t i = 0;
     for (int a : alphas) {
@@ -59,18 +60,28 @@ std::vector<ColumnCase> columnCases() {
     std::vector<ColumnCase> cases = {
         // Step 2 starts its ramp from the plain byte 40 that the hidden step left, not 40 * 256
         // (which would give 70, 70 in counted rows 5 and 6).
-        {"worked column, unflipped walk", 3, false, 16, 0, greyInput(kWorkedColumn), greys({0, 20, 40, 60, 80, 60, 60, -1})},
+        {"worked column, unflipped walk", 3, false, 16, 0, greyInput(kWorkedColumn),
+         greys({0, 20, 40, 60, 80, 60, 60, -1})},
         // Mirrored in memory and walked from row 0: one row farther from the start row, and the
         // last bar reaches the far edge, so every row is drawn.
-        {"worked column, flipped walk", 3, true, 16, 0, greyInput(kWorkedColumn), greys({0, 0, 20, 40, 60, 80, 60, 60})},
+        {"worked column, flipped walk", 3, true, 16, 0, greyInput(kWorkedColumn),
+         greys({0, 0, 20, 40, 60, 80, 60, 60})},
         // A ramp that falls by about 45.7 per row ends below zero: stored as the low byte of -1.
-        {"no clamping", 3, false, 159, 0,
+        {"no clamping",
+         3,
+         false,
+         159,
+         0,
          {Pixel{0, 0, 137, 0}, Pixel{3, 9, 0, 0}, grey(0), grey(0), grey(0)},
          {Pixel{0, 0, 137, 0}, Pixel{0, 2, 91, 0}, Pixel{1, 5, 45, 0}, Pixel{2, 8, 255, 0}, std::nullopt}},
         // Bar 1 with a visible count of 2: the full difference, so the ramp pixel is exactly the new
         // colour (a scaled step, 65536 * 51200, would overflow). The next step's top equals the
         // silhouette, which is a hidden step: the far-edge row stays untouched.
-        {"bar of height 1, then top at the silhouette", 3, false, 16, 0,
+        {"bar of height 1, then top at the silhouette",
+         3,
+         false,
+         16,
+         0,
          {grey(0), Pixel{0, 0, 200, 0}, grey(0)},
          {grey(0), Pixel{0, 0, 200, 0}, std::nullopt}},
         // Step 1 (grey 20, bar 1) tops out at the silhouette: hidden, and the next ramp starts from
@@ -78,8 +89,14 @@ std::vector<ColumnCase> columnCases() {
         {"hidden step at the silhouette feeds the next ramp", 3, false, 16, 0, greyInput({0, 40, 20, 40, 0}),
          greys({0, 20, 40, 20, 20})},
         // Bars of 148 rows in a column of 4: only the rows inside the frame are drawn.
-        {"bar beyond the far edge, unflipped walk", 3, false, 192, 0, greyInput({0, 200, 200, 200}), greys({0, 1, 2, 4})},
-        {"bar beyond the far edge, flipped walk", 4, true, 192, 2, greyInput({0, 200, 200, 200}),
+        {"bar beyond the far edge, unflipped walk", 3, false, 192, 0, greyInput({0, 200, 200, 200}),
+         greys({0, 1, 2, 4})},
+        {"bar beyond the far edge, flipped walk",
+         4,
+         true,
+         192,
+         2,
+         greyInput({0, 200, 200, 200}),
          {Pixel{0, 0, 0, 255}, Pixel{0, 0, 0, 255}, Pixel{1, 1, 1, 255}, Pixel{2, 2, 2, 255}}},
         // Byte 3 under each alpha index: the source pixel's own, a fourth ramped channel, or 255.
         alphaCase("alpha index 0 copies the source pixel's byte 3", 0, {22, 22, 22, 22, 22, 44, 44, -1}),

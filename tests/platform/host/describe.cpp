@@ -39,7 +39,8 @@ PluginFacts describePlugin(PlugClient& plug, Report& report, const std::string& 
         return facts;
     }
     report.check(PlugClient::asPointer(plug.callIndexWord(0, 0)) == info, "code 0 returns the same record every time");
-    report.check(getU32(info, 0) == 1 && getU32(info, 4) == 0, "information record: interface version 1.0 at offsets 0 and 4");
+    report.check(getU32(info, 0) == 1 && getU32(info, 4) == 0,
+                 "information record: interface version 1.0 at offsets 0 and 4");
     report.check(paddedWithNul(info + L.infoName, 16), "information record: name at offset 12, NUL-padded to 16 bytes");
     facts.sName = fixedText(info + L.infoName, 16);
     facts.nType = getU32(info, L.infoType);
@@ -59,8 +60,10 @@ PluginFacts describePlugin(PlugClient& plug, Report& report, const std::string& 
         report.check(getU32(ext, L.extDataSize) == 0 && getPointer(ext, L.extData) == nullptr,
                      "extended information: no extended data (size and pointer at their offsets)");
         if (description != nullptr && about != nullptr) {
-            report.check(std::strstr(about, facts.sName.c_str()) != nullptr, "extended information: about text names the plug-in");
-            report.line("version 3.%u description \"%s\" about \"%s\"", getU32(ext, L.extVersionMinor), description, about);
+            report.check(std::strstr(about, facts.sName.c_str()) != nullptr,
+                         "extended information: about text names the plug-in");
+            report.line("version 3.%u description \"%s\" about \"%s\"", getU32(ext, L.extVersionMinor), description,
+                        about);
         }
     }
 

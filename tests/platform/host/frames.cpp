@@ -97,7 +97,8 @@ private:
             putU32(setRecord.data(), 0, i);
             putF32(setRecord.data(), kLayout.paramSetValue, value);
             report.check(plug.callPointer32(8, setRecord.data(), instance) == kSuccess, "code 8 stores a value");
-            report.check(plug.callIndex(9, i, instance) == floatBits(value), "code 9 reads back the stored value unclamped");
+            report.check(plug.callIndex(9, i, instance) == floatBits(value),
+                         "code 9 reads back the stored value unclamped");
             const auto* text = static_cast<const char*>(PlugClient::asPointer(plug.callIndexWord(7, i, instance)));
             if (text == nullptr || std::memchr(text, 0, 16) == nullptr) {
                 report.fail("code 7: no display text within 16 bytes");
@@ -133,8 +134,9 @@ private:
         putPointer(copy.data(), kLayout.frameCopyOutput, output.data());
 
         report.check(plug.callPointer32(14, copy.data(), instance) == kSuccess, "code 14 succeeds");
-        report.check(digestBytes(first.data(), bytes) == firstBefore && digestBytes(second.data(), bytes) == secondBefore,
-                     "code 14 leaves the host's input frames as they were");
+        report.check(
+            digestBytes(first.data(), bytes) == firstBefore && digestBytes(second.data(), bytes) == secondBefore,
+            "code 14 leaves the host's input frames as they were");
         record("code14", k, output.data());
     }
 
@@ -190,7 +192,8 @@ private:
         };
         report.check(unchanged(), "code 16 leaves the host's record and slot records as they were");
 
-        const uint64_t inPixels = digestBytes(in.pixels.data(), bytes), outPixels = digestBytes(out.pixels.data(), bytes);
+        const uint64_t inPixels = digestBytes(in.pixels.data(), bytes),
+                       outPixels = digestBytes(out.pixels.data(), bytes);
         processInPlace(7);
         report.check(unchanged() && digestBytes(in.pixels.data(), bytes) == inPixels &&
                          digestBytes(out.pixels.data(), bytes) == outPixels,

@@ -73,7 +73,9 @@ constexpr RecordLayout kLayout = layoutFor(sizeof(void*));
 
 inline void putU32(uint8_t* record, size_t at, uint32_t value) { std::memcpy(record + at, &value, 4); }
 inline void putF32(uint8_t* record, size_t at, float value) { std::memcpy(record + at, &value, 4); }
-inline void putPointer(uint8_t* record, size_t at, const void* value) { std::memcpy(record + at, &value, sizeof value); }
+inline void putPointer(uint8_t* record, size_t at, const void* value) {
+    std::memcpy(record + at, &value, sizeof value);
+}
 
 inline uint32_t getU32(const uint8_t* record, size_t at) {
     uint32_t value;

@@ -169,7 +169,8 @@ void* findExport(const PeImage& image, const char* name) {
     const uint32_t nameTable = read<uint32_t>(dir + 32);
     const uint32_t ordinalTable = read<uint32_t>(dir + 36);
     for (uint32_t i = 0; i < names; ++i) {
-        const char* exported = reinterpret_cast<const char*>(image.pBase + read<uint32_t>(image.pBase + nameTable + 4 * i));
+        const char* exported =
+            reinterpret_cast<const char*>(image.pBase + read<uint32_t>(image.pBase + nameTable + 4 * i));
         if (std::strcmp(exported, name) != 0) continue;
         const uint16_t ordinal = read<uint16_t>(image.pBase + ordinalTable + 2 * i);
         return image.pBase + read<uint32_t>(image.pBase + functions + 4 * ordinal);
