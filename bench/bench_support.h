@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "host/parallel.h"
+#include "tests/support/thread_limit.h"
 
 namespace zor::bench {
 
@@ -23,17 +23,6 @@ inline void timeFrameCopy(benchmark::State& state, const uint8_t* src, uint8_t* 
 }
 
 // Sets the thread count for one benchmark (0: every processor) and puts the previous one back.
-class ThreadCount {
-public:
-    explicit ThreadCount(int64_t count) : previous_(parallelThreadLimit()) {
-        setParallelThreadLimit(count > 0 ? size_t(count) : 0);
-    }
-    ~ThreadCount() { setParallelThreadLimit(previous_); }
-    ThreadCount(const ThreadCount&) = delete;
-    ThreadCount& operator=(const ThreadCount&) = delete;
-
-private:
-    size_t previous_;
-};
+using ThreadCount = test::ThreadLimit;
 
 }  // namespace zor::bench

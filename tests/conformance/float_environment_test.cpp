@@ -10,33 +10,15 @@
 #include <string>
 #include <thread>
 
-#include <xmmintrin.h>
-
 #include "tests/conformance/conformance_support.h"
+#include "tests/support/float_settings_probe.h"
 
 namespace zor::test {
 namespace {
 
 using FloatEnvironment = Conformance;
 
-// The parts of the environment a host sets: MXCSR, the x87 control word and its exception flags.
-struct FloatSettings {
-    uint32_t mxcsr;
-    uint16_t x87Control;
-    uint16_t x87Flags;
-    bool operator==(const FloatSettings&) const = default;
-};
-
-FloatSettings currentSettings() {
-    FloatSettings s{};
-    s.mxcsr = _mm_getcsr();
-    uint16_t status = 0;
-    __asm__ volatile("fnstcw %0\n\tfnstsw %1" : "=m"(s.x87Control), "=m"(status));
-    s.x87Flags = uint16_t(status & 0x3F);
-    return s;
-}
-
-constexpr uint32_t kFlushToZero = 0x8000, kDenormalsAreZero = 0x0040;
+void flushToZero() { writeMxcsr(readMxcsr() | kMxcsrFlushToZero | kMxcsrDenormalsAreZero); }
 
 struct HostSettings {
     const char* name;
@@ -48,12 +30,12 @@ const HostSettings kHostSettings[] = {
     {"rounding upward", [] { std::fesetround(FE_UPWARD); }},
     {"rounding downward", [] { std::fesetround(FE_DOWNWARD); }},
     {"rounding toward zero", [] { std::fesetround(FE_TOWARDZERO); }},
-    {"flush-to-zero and denormals-are-zero", [] { _mm_setcsr(_mm_getcsr() | kFlushToZero | kDenormalsAreZero); }},
+    {"flush-to-zero and denormals-are-zero", flushToZero},
     {"flags already raised", [] { std::feraiseexcept(FE_INEXACT | FE_UNDERFLOW); }},
     {"all at once",
      [] {
          std::fesetround(FE_UPWARD);
-         _mm_setcsr(_mm_getcsr() | kFlushToZero | kDenormalsAreZero);
+         flushToZero();
          feenableexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
      }},
 };
@@ -74,9 +56,9 @@ struct Workload {
     int failedCalls = 0;
 
     PlugValue call(uint32_t code, PlugValue input, void* obj = nullptr) {
-        const FloatSettings before = currentSettings();
+        const FloatSettings before = currentFloatSettings();
         const PlugValue r = lib.call(code, input, obj);
-        if (!(currentSettings() == before)) ++changedSettings;
+        if (!(currentFloatSettings() == before)) ++changedSettings;
         return r;
     }
     void mixIn(const uint8_t* bytes, size_t n) {

@@ -11,26 +11,22 @@
 #include <fenv.h>
 #endif
 
+#include "../../support/float_settings_probe.h"
 #include "record_layout.h"
 #include "scene.h"
 
 namespace zor::platform {
 namespace {
 
-// MXCSR through the instructions themselves: the host is built for any x86, without SSE intrinsics.
-uint32_t readMxcsr() {
-    uint32_t value = 0;
-    __asm__ volatile("stmxcsr %0" : "=m"(value));
-    return value;
-}
-
-void writeMxcsr(uint32_t value) { __asm__ volatile("ldmxcsr %0" : : "m"(value)); }
+using test::currentFloatSettings;
+using test::readMxcsr;
+using test::writeMxcsr;
 
 // MXCSR: the masks of invalid operation, division by zero and overflow, the rounding field, and
 // flush-to-zero with denormals-are-zero.
 constexpr uint32_t kSseTrapMasks = (1u << 7) | (1u << 9) | (1u << 10);
 constexpr uint32_t kSseRounding = 3u << 13;
-constexpr uint32_t kSseFlushToZero = (1u << 15) | (1u << 6);
+constexpr uint32_t kSseFlushToZero = test::kMxcsrFlushToZero | test::kMxcsrDenormalsAreZero;
 
 enum class Rounding { kUp, kDown, kTowardZero };
 
@@ -75,21 +71,6 @@ const HostSettings kHostSettings[] = {
      }},
 };
 
-struct Settings {
-    uint32_t mxcsr;
-    uint16_t x87Control, x87Flags;
-    bool operator==(const Settings&) const = default;
-};
-
-Settings currentSettings() {
-    Settings s{};
-    s.mxcsr = readMxcsr();
-    uint16_t status = 0;
-    __asm__ volatile("fnstcw %0\n\tfnstsw %1" : "=m"(s.x87Control), "=m"(status));
-    s.x87Flags = uint16_t(status & 0x3F);
-    return s;
-}
-
 // One run of frames and display texts, as a digest.
 struct Run {
     PlugClient& plug;
@@ -99,9 +80,9 @@ struct Run {
     int failedCalls = 0;
 
     Word call(uint32_t code, Word input, const void* instance) {
-        const Settings before = currentSettings();
+        const test::FloatSettings before = currentFloatSettings();
         const Word r = plug.call(code, input, instance);
-        if (!(currentSettings() == before)) ++changedSettings;
+        if (!(currentFloatSettings() == before)) ++changedSettings;
         return r;
     }
     void mixIn(const uint8_t* bytes, size_t n) {
