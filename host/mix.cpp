@@ -8,17 +8,29 @@
 namespace zor {
 namespace {
 
+// At amount 0 both forms give src1 and at 255 src2, byte for byte (the rounding term 127 never
+// reaches 255): the mix is then a copy, as fast as memory allows. Amount 1, the effects' default,
+// is the usual case.
+const uint8_t* copiedSource(const uint8_t* src1, const uint8_t* src2, uint32_t a) {
+    return a == 0 ? src1 : a == 255 ? src2 : nullptr;
+}
+
 // One row of the plus form on 4-byte pixels; byte 3 takes the input's alpha or 255.
 void mixRowPlus(uint8_t* __restrict dst, const uint8_t* __restrict src1, const uint8_t* __restrict src2,
                 size_t bytes, uint32_t a, bool keepAlpha) {
-    const uint16_t inverse = static_cast<uint16_t>(255 - a), amount = static_cast<uint16_t>(a);
-    for (size_t i = 0; i < bytes; ++i) dst[i] = mixPlus16(inverse, amount, src1[i], src2[i]);
+    if (const uint8_t* copied = copiedSource(src1, src2, a)) {
+        std::memmove(dst, copied, bytes);
+    } else {
+        const uint16_t inverse = static_cast<uint16_t>(255 - a), amount = static_cast<uint16_t>(a);
+        for (size_t i = 0; i < bytes; ++i) dst[i] = mixPlus16(inverse, amount, src1[i], src2[i]);
+    }
     for (size_t i = 3; i < bytes; i += 4) dst[i] = keepAlpha ? src1[i] : 255;
 }
 
 // One row of the over form on 3-byte pixels.
 void mixRowOver(uint8_t* __restrict dst, const uint8_t* __restrict src1, const uint8_t* __restrict src2,
                 size_t bytes, uint32_t a) {
+    if (const uint8_t* copied = copiedSource(src1, src2, a)) return void(std::memmove(dst, copied, bytes));
     const OverFactors f = overFactors(a);
     for (size_t i = 0; i < bytes; ++i) dst[i] = mixOver16(f, src1[i], src2[i]);
 }

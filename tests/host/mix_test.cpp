@@ -55,6 +55,29 @@ TEST(Mix, WorkedValues) {
     }
 }
 
+// Whole rows at every amount, both pixel sizes and both alpha rules, against the per-byte forms
+// (amounts 0 and 255 take a copy instead of the arithmetic).
+TEST(Mix, RowsAtEveryAmountEqualThePerByteForms) {
+    const uint32_t w = 37, h = 2;
+    for (uint32_t b : {3u, 4u}) {
+        std::vector<uint8_t> in(size_t(w) * h * b), fx(in.size());
+        for (size_t i = 0; i < in.size(); ++i) { in[i] = uint8_t(i * 29 + 3); fx[i] = uint8_t(i * 53 + 1); }
+        for (bool keep : {true, false}) {
+            for (uint32_t amount = 0; amount < 256; ++amount) {
+                std::vector<uint8_t> out(in.size(), 0xEE);
+                mixFxAmount(out.data(), in.data(), fx.data(), w, h, b, amount, keep);
+                for (size_t i = 0; i < out.size(); ++i) {
+                    const bool alpha = b == 4 && i % 4 == 3;
+                    const uint8_t expected = alpha ? (keep ? in[i] : 255)
+                                             : b == 4 ? mixPlus(amount, in[i], fx[i]) : mixOver(amount, in[i], fx[i]);
+                    ASSERT_EQ(out[i], expected)
+                        << "b=" << b << " amount " << amount << " keep " << keep << " byte " << i;
+                }
+            }
+        }
+    }
+}
+
 TEST(Mix, AlphaByteComesFromTheInputOrIsOpaque) {
     const std::vector<uint8_t> in = {10, 20, 30, 40, 50, 60, 70, 80};
     const std::vector<uint8_t> fx = {1, 2, 3, 4, 5, 6, 7, 9};
