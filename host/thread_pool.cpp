@@ -36,13 +36,18 @@ namespace {
 // Loops that may run at once (host threads calling in at the same time); beyond that a loop runs
 // on its calling thread.
 constexpr size_t kSlots = 64;
-// More blocks than threads, so that a thread the scheduler sets aside holds up at most a small block.
-constexpr size_t kBlocksPerThread = 8;
+// Many more blocks than threads: a thread the scheduler sets aside holds up at most a small block,
+// and the threads finish a loop close together, before the ones done first fall asleep.
+constexpr size_t kBlocksPerThread = 32;
 // Blocks smaller than this cost more in claiming than they save.
 constexpr size_t kMinBlockBytes = size_t(16) << 10;
-// How long a thread spins before it sleeps: long enough to catch the next loop of the same frame,
+// How long a worker spins before it sleeps: long enough to catch the next loop of the same frame,
 // short enough that nothing burns between frames.
-constexpr std::chrono::microseconds kSpinTime{30};
+constexpr std::chrono::microseconds kSpinTime{50};
+// How long the calling thread spins for the last blocks of its own loop before it sleeps: about the
+// longest a block takes. Waking it would cost more (tens of microseconds, far more on a virtual
+// machine), and the host's thread has nothing else to do meanwhile.
+constexpr std::chrono::microseconds kCallerSpinTime{1000};
 
 // The claim word: generation (24 bits) | block count (20 bits) | next block (20 bits).
 constexpr unsigned kIndexBits = 20;
@@ -211,7 +216,7 @@ Slot* takeSlot(Pool& pool, uint64_t& bit) {
 }
 
 void waitForBlocks(Slot& slot, size_t blocks) {
-    const auto until = std::chrono::steady_clock::now() + kSpinTime;
+    const auto until = std::chrono::steady_clock::now() + kCallerSpinTime;
     while (slot.done.load(std::memory_order_acquire) != blocks) {
         if (std::chrono::steady_clock::now() >= until) {
             slot.waiting.store(true, std::memory_order_seq_cst);
