@@ -5,6 +5,7 @@
 
 #include "effects/luma.h"
 #include "effects/voronoi/site_scan.h"
+#include "tests/support/thread_limit.h"
 
 namespace zor::voronoi {
 namespace {
@@ -140,6 +141,36 @@ TEST(SiteScan, ScanStopsAtTheLimitAndLeavesTheRestUntouched) {
     EXPECT_EQ(s.list(), (Points{{0, 0}, {1, 0}, {2, 0}, {3, 0}, {0, 1}}));
     EXPECT_EQ(s.x[5], -1.0f);
     EXPECT_EQ(scanBandTargets(f.view(), table.data(), b, s.x.data(), s.y.data(), 0), 0u);
+}
+
+// Frames large enough to be scanned in blocks of rows on several threads give the sites of one pass
+// on one thread, in order, also when the limit falls inside a block or exactly at its end.
+TEST(SiteScan, BlocksOfRowsOnManyThreadsGiveTheSitesOfOnePass) {
+    const uint32_t w = 331, h = 203;
+    Frame f(w, h, 4);
+    uint32_t noise = 7;
+    for (uint8_t& byte : f.bytes) byte = uint8_t((noise = noise * 1664525u + 1013904223u) >> 24);
+    std::vector<uint8_t> table(kThresholdTableSize), bandTable(kBandTableSize);
+    for (size_t i = 0; i < table.size(); ++i) table[i] = uint8_t((i * 2654435761u) >> 13);
+    for (size_t i = 0; i < bandTable.size(); ++i) bandTable[i] = uint8_t((i * 40503u) >> 7);
+    const ThresholdScan threshold{123, 60, 100, false};
+    const BandScan band{77, 90, 128, 40};
+    auto scan = [&](bool byBand, size_t threads, size_t limit) {
+        test::ThreadLimit cap{threads};
+        Sites s(size_t(w) * h + 1);
+        s.n = byBand ? scanBandTargets(f.view(), bandTable.data(), band, s.x.data(), s.y.data(), limit)
+                     : scanThresholdSites(f.view(), table.data(), threshold, s.x.data(), s.y.data(), limit);
+        return std::make_pair(s.list(), s.x[s.n]);
+    };
+    for (bool byBand : {false, true}) {
+        const size_t all = scan(byBand, 1, size_t(w) * h).first.size();
+        ASSERT_GT(all, 1000u);
+        for (size_t limit : {size_t(1), size_t(517), all - 1, all, all + 5}) {
+            const auto one = scan(byBand, 1, limit);
+            EXPECT_EQ(one.first.size(), std::min(limit, all));
+            EXPECT_EQ(scan(byBand, 0, limit), one) << (byBand ? "band" : "threshold") << " limit " << limit;
+        }
+    }
 }
 
 TEST(SiteScan, BandTakesLuminanceStrictlyInsideCentrePlusMinusHalfWidth) {
