@@ -21,24 +21,32 @@ constexpr size_t kSegmentCost = 32;
 // up only a thin band; every band walks the whole list, so not many more.
 constexpr size_t kBandsPerThread = 4;
 
+// The builder's list walked in order, keeping the segments whose ends name pixels; then each one's
+// colour, fetched from wherever its first end lies in the input, in blocks on the thread pool.
 void collectSegments(VoronoiBuilder& builder, const ImageView& in, bool alphaFromInput,
                      std::vector<SegmentToDraw>& segments) {
     const uint32_t w = in.nWidth, h = in.nHeight, b = in.nBytesPerPixel;
     segments.clear();
     float x1, y1, x2, y2;
-    SegmentToDraw s;
+    SegmentToDraw s{};
     builder.startSegmentWalk();
     while (builder.nextSegment(x1, y1, x2, y2)) {
         if (!pixelIndex(x1, w, s.x1) || !pixelIndex(y1, h, s.y1) || !pixelIndex(x2, w, s.x2) ||
             !pixelIndex(y2, h, s.y2))
             continue;
-        const uint8_t* colour = in.pPixels + (size_t(s.y1) * w + size_t(s.x1)) * b;
-        s.aColour[0] = colour[0];
-        s.aColour[1] = colour[1];
-        s.aColour[2] = colour[2];
-        s.aColour[3] = (b == 4 && alphaFromInput) ? colour[3] : 255;
         segments.push_back(s);
     }
+    // A colour fetch is one read from anywhere in the frame: a cache miss, as dear as a line of copying.
+    parallelFor(segments.size(), 64, [&segments, &in, w, b, alphaFromInput](size_t first, size_t last) {
+        for (size_t i = first; i < last; ++i) {
+            SegmentToDraw& segment = segments[i];
+            const uint8_t* colour = in.pPixels + (size_t(segment.y1) * w + size_t(segment.x1)) * b;
+            segment.aColour[0] = colour[0];
+            segment.aColour[1] = colour[1];
+            segment.aColour[2] = colour[2];
+            segment.aColour[3] = (b == 4 && alphaFromInput) ? colour[3] : 255;
+        }
+    });
 }
 
 void drawBand(const std::vector<SegmentToDraw>& segments, const ImageView& work, RowBand rows) {
