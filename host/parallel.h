@@ -28,6 +28,10 @@ void parallelFor(size_t count, size_t bytesPerItem, const Body& body) {
         [](const void* b, size_t begin, size_t end) { (*static_cast<const Body*>(b))(begin, end); }, &body);
 }
 
+// Whether parallelFor would share a loop of this size among threads now, rather than run it on the
+// calling thread: for the few loops that pick a cheaper serial form of their work when it would not.
+bool runsInParallel(size_t count, size_t bytesPerItem);
+
 // The threads a loop may use now, the calling thread included: the CPUs this process may run on,
 // capped by OMP_NUM_THREADS when it is set and by setParallelThreadLimit.
 size_t parallelThreads();

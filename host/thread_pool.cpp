@@ -245,11 +245,16 @@ void setParallelThreadLimit(size_t threads) { gThreadLimit.store(threads, std::m
 
 size_t parallelThreadLimit() { return gThreadLimit.load(std::memory_order_relaxed); }
 
+bool runsInParallel(size_t count, size_t bytesPerItem) {
+    return !tInsideLoop && count > 1 && parallelThreads() > 1 &&
+           saturatingProduct(count, bytesPerItem) >= kParallelMinBytes;
+}
+
 void runParallel(size_t count, size_t bytesPerItem, BlockFunction run, const void* body) {
     if (count == 0) return;
     const uint64_t bytes = saturatingProduct(count, bytesPerItem);
-    const size_t threads = tInsideLoop ? 1 : parallelThreads();
-    Pool* shared = threads > 1 && count > 1 && bytes >= kParallelMinBytes ? pool() : nullptr;
+    const size_t threads = parallelThreads();
+    Pool* shared = runsInParallel(count, bytesPerItem) ? pool() : nullptr;
     uint64_t bit = 0;
     Slot* slot = shared != nullptr ? takeSlot(*shared, bit) : nullptr;
     if (slot == nullptr) {

@@ -72,9 +72,9 @@ void drawSegments(VoronoiBuilder& builder, const ImageView& in, const ImageView&
     if (b != 3 && b != 4) return;
     collectSegments(builder, in, alphaFromInput, segments);
     const int64_t height = work.nHeight;
-    const size_t threads = parallelThreads();
-    const size_t bands =
-        threads > 1 ? std::max<size_t>(1, std::min<size_t>(size_t(height), threads * kBandsPerThread)) : 1;
+    // One band when the drawing stays on this thread: every band walks the whole list.
+    const size_t manyBands = std::min<size_t>(size_t(height), parallelThreads() * kBandsPerThread);
+    const size_t bands = runsInParallel(segments.size(), kSegmentCost) ? std::max<size_t>(1, manyBands) : 1;
     const size_t bandCost = segments.size() * kSegmentCost / bands;
     parallelFor(bands, bandCost, [&](size_t first, size_t last) {
         for (size_t band = first; band < last; ++band) {

@@ -44,7 +44,7 @@ size_t scanGatedPixels(const ImageView& in, const uint8_t* table, size_t tableSi
         return ++n < limit;
     };
     const size_t rowBytes = in.rowBytes();
-    if (parallelThreads() < 2 || rowBytes * in.nHeight < kParallelMinBytes) {
+    if (!runsInParallel(in.nHeight, rowBytes)) {
         scanRows(in, table, tableSize, start, gate, 0, in.nHeight, accept, keep);
         return n;
     }
